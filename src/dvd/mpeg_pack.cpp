@@ -51,4 +51,39 @@ bool pack_is_scrambled(const uint8_t* block) {
   return false;
 }
 
+std::optional<SubstreamPacket> read_substream_packet(const uint8_t* block, int substream) {
+  if (substream < 0x80 || substream > 0x9f || !start_code(block, 0xba) ||
+      (block[4] & 0xc0) != 0x40)
+    return std::nullopt;
+  size_t pos = 14 + (block[13] & 7);
+  while (pos + 9 <= kBlockSize) {
+    const uint8_t* p = block + pos;
+    if (p[0] != 0 || p[1] != 0 || p[2] != 1) return std::nullopt;
+    const size_t end = pos + 6 + (static_cast<size_t>(p[4]) << 8 | p[5]);
+    if (end > kBlockSize) return std::nullopt;
+    // MPEG-2 PES header: flags, header length, then the stamps; the substream header follows.
+    const size_t body = pos + 9 + p[8];
+    if (p[3] != 0xbd || (p[6] & 0xc0) != 0x80 || body + 4 > end || block[body] != substream) {
+      pos = end;
+      continue;
+    }
+    if ((p[6] & 0x30) != 0) return std::nullopt;  // scrambled: the bytes mean nothing
+    SubstreamPacket packet;
+    if ((p[7] & 0x80) && p[8] >= 5) {
+      const uint8_t* t = p + 9;
+      packet.pts = int64_t{(t[0] >> 1) & 7} << 30 | int64_t{t[1]} << 22 | int64_t{t[2] >> 1} << 15 |
+                   int64_t{t[3]} << 7 | t[4] >> 1;
+    }
+    const int frames = block[body + 1];
+    // The pointer counts from its own last byte: 1 is the first byte after the header.
+    const size_t pointer = static_cast<size_t>(block[body + 2]) << 8 | block[body + 3];
+    packet.payload = block + body + 4;
+    packet.size = end - (body + 4);
+    packet.first_frame =
+        frames > 0 && pointer >= 1 && pointer - 1 < packet.size ? pointer - 1 : packet.size;
+    return packet;
+  }
+  return std::nullopt;
+}
+
 }  // namespace dvd

@@ -28,4 +28,18 @@ std::optional<NavPack> read_nav_pack(const uint8_t* block);
 // True when a PES packet of the pack has its scrambling-control bits set (CSS-encrypted data).
 bool pack_is_scrambled(const uint8_t* block);
 
+// One private-stream-1 packet of a framed audio substream (AC-3 0x80+n, DTS 0x88+n) with its
+// substream header read: substream id, number of frames that start in the packet, and the
+// pointer to the first of them. The packet's stamp belongs to that first frame, not to the bytes
+// before it, which finish a frame begun in an earlier packet.
+struct SubstreamPacket {
+  int64_t pts = -1;                  // 90 kHz, the stream's own; -1 when the packet has none
+  const uint8_t* payload = nullptr;  // the audio bytes after the substream header, inside the block
+  size_t size = 0;                   // bytes
+  size_t first_frame = 0;            // offset into payload of the first frame starting here;
+                                     // == size when no frame starts in the packet
+};
+// The packet of `substream` (0x80..0x9f) in the pack, if the pack holds an unscrambled one.
+std::optional<SubstreamPacket> read_substream_packet(const uint8_t* block, int substream);
+
 }  // namespace dvd

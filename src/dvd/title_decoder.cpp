@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "common/av_error.h"
+#include "dvd/audio_frame_splitter.h"
 #include "dvd/deinterlacer.h"
 #include "dvd/disc.h"
 #include "dvd/dvd_time.h"
@@ -86,7 +87,9 @@ class DvdTitleDecoder final : public TitleDecoder {
 
  private:
   AVCodecContext* decoder_for(const AVStream& stream, std::string* error);
+  AVCodecContext* open_decoder(AVCodecID id, const AVCodecParameters* parameters, std::string* error);
   void demux_one();
+  void take_collected_sound();
   void finish_input();
   void decode_video(const AVPacket* packet);
   void decode_audio(const AVPacket* packet);
@@ -111,6 +114,9 @@ class DvdTitleDecoder final : public TitleDecoder {
   const AudioTrack* track_ = nullptr;
   const SubtitleStream* subtitle_ = nullptr;
   std::unique_ptr<TitleStreamInput> input_;
+  // AC-3 and DTS sound is framed here from the substream packets the input collects, with each
+  // stamp on the frame the disc meant it for; the demuxer's copy of that stream is discarded.
+  std::unique_ptr<AudioFrameSplitter> splitter_;
   // Clock offset of each stream's last positioned packet.
   int64_t video_offset_ = INT64_MIN, audio_offset_ = INT64_MIN, subtitle_offset_ = INT64_MIN;
 
@@ -135,6 +141,7 @@ class DvdTitleDecoder final : public TitleDecoder {
   std::deque<std::pair<int64_t, av::FramePtr>> held_;  // waiting for their sub-pictures
   int64_t demux_clock_ = INT64_MIN;                    // latest video stamp read, title ticks
   std::optional<SoundTimeline> sound_clock_;
+  int64_t next_sound_stamp_ = AV_NOPTS_VALUE;  // title ticks just after the last decoded sound
   bool video_done_ = false, audio_done_ = false, input_done_ = false;
   std::string error_;
 
@@ -208,6 +215,14 @@ bool DvdTitleDecoder::open(const TitleRequest& request, std::string* error) {
   picture_interval_ = av_rescale_q(1, av_inv_q(set_->frame_rate), AVRational{1, 90000});
   if (track_) sound_clock_.emplace(info_.sample_rate, to_end ? 0.0 : info_.duration_seconds);
 
+  if (track_ && (track_->format == AudioFormat::Ac3 || track_->format == AudioFormat::Dts)) {
+    splitter_ = AudioFrameSplitter::create(audio_codec(track_->format));
+    if (!splitter_) {
+      *error = "the audio track's format cannot be decoded";
+      return false;
+    }
+    input_->collect_substream(track_->stream_id);
+  }
   if (!input_->open(error)) return false;
   packet_.reset(av_packet_alloc());
   decoded_.reset(av_frame_alloc());
@@ -222,6 +237,11 @@ AVCodecContext* DvdTitleDecoder::decoder_for(const AVStream& stream, std::string
   AVCodecID id = stream.codecpar->codec_id;
   if (stream.index == video_index_ && id == AV_CODEC_ID_NONE) id = AV_CODEC_ID_MPEG2VIDEO;
   if (stream.index == audio_index_ && id == AV_CODEC_ID_NONE) id = audio_codec(track_->format);
+  return open_decoder(id, stream.codecpar, error);
+}
+
+AVCodecContext* DvdTitleDecoder::open_decoder(AVCodecID id, const AVCodecParameters* parameters,
+                                              std::string* error) {
   const AVCodec* codec = avcodec_find_decoder(id);
   if (!codec) {
     *error = std::string("no decoder for ") + avcodec_get_name(id);
@@ -232,7 +252,7 @@ AVCodecContext* DvdTitleDecoder::decoder_for(const AVStream& stream, std::string
     *error = "out of memory";
     return nullptr;
   }
-  avcodec_parameters_to_context(context.get(), stream.codecpar);
+  if (parameters) avcodec_parameters_to_context(context.get(), parameters);
   context->codec_id = id;
   context->pkt_timebase = AVRational{1, 90000};
   AVDictionary* options = nullptr;
@@ -267,11 +287,12 @@ void DvdTitleDecoder::demux_one() {
     else finish_input();
     return;
   }
-  const AVStream& stream = *input_->demuxer()->streams[packet_->stream_index];
+  AVStream& stream = *input_->demuxer()->streams[packet_->stream_index];
   // Stream ids are the program stream's: 0x1e0 video, 0x80+n AC-3, 0x1c0+n MPEG audio, 0x20+n
   // sub-pictures. Streams appear as the demuxer meets them.
   if (video_index_ < 0 && stream.id == kVideoStreamId) video_index_ = stream.index;
-  if (audio_index_ < 0 && track_ && stream.id == track_->stream_id) audio_index_ = stream.index;
+  if (splitter_ && track_ && stream.id == track_->stream_id) stream.discard = AVDISCARD_ALL;
+  else if (audio_index_ < 0 && track_ && stream.id == track_->stream_id) audio_index_ = stream.index;
   if (subtitle_index_ < 0 && subtitle_ && stream.id == subtitle_->stream_id)
     subtitle_index_ = stream.index;
   const int index = packet_->stream_index;
@@ -308,6 +329,21 @@ void DvdTitleDecoder::demux_one() {
     }
   }
   av_packet_unref(packet_.get());
+  if (splitter_) take_collected_sound();
+}
+
+void DvdTitleDecoder::take_collected_sound() {
+  while (std::optional<TitleStreamInput::SubstreamData> data = input_->take_substream_data()) {
+    if (data->after_gap) splitter_->restart();
+    splitter_->push(data->payload.data(), data->payload.size(), data->first_frame, data->pts);
+  }
+  if (input_done_) splitter_->finish();
+  while (av::PacketPtr frame = splitter_->take()) {
+    if (audio_done_) continue;
+    std::string error;
+    if (!audio_decoder_ && !open_decoder(audio_codec(track_->format), nullptr, &error)) return fail(error);
+    decode_audio(frame.get());
+  }
 }
 
 void DvdTitleDecoder::finish_input() {
@@ -322,6 +358,7 @@ void DvdTitleDecoder::finish_input() {
   picture_clock_.flush(picture_times_);
   place_timed();
   release_held(true);
+  if (splitter_ && error_.empty()) take_collected_sound();
   if (audio_decoder_ && !audio_done_) decode_audio(nullptr);
   // Sound that ends before the pictures is completed with silence up to the last picture's end.
   if (sound_clock_ && !audio_done_ && picture_clock_.last() != PictureClock::kNoStamp)
@@ -455,7 +492,11 @@ void DvdTitleDecoder::take_sound(const AVFrame& sound) {
     resampler_.reset(swr);
     if (rc < 0 || swr_init(swr) < 0) return fail("the sound resampler cannot be set up");
   }
-  const int64_t stamp = sound.pts;
+  // A frame without a stamp follows the one before it (only the first frame starting in a PES
+  // packet carries one).
+  const int64_t stamp = sound.pts != AV_NOPTS_VALUE ? sound.pts : next_sound_stamp_;
+  if (stamp != AV_NOPTS_VALUE)
+    next_sound_stamp_ = stamp + av_rescale(sound.nb_samples, kTicksPerSecond, sound.sample_rate);
   const int capacity = swr_get_out_samples(resampler_.get(), sound.nb_samples);
   av::FramePtr out = sound_frame(std::max(capacity, 1), info_.sample_rate);
   if (!out) return fail("out of memory");

@@ -16,12 +16,27 @@ constexpr size_t kKeptOffsets = 64;
 }  // namespace
 
 bool TitleStreamInput::take_vobu() {
+  const int skipped_before = blocks_->skipped_vobus();
   vobu_ = blocks_->read();
   vobu_used_ = 0;
   if (!vobu_) return false;
   // A navigation pack is never scrambled; the packs after it are when the disc is encrypted.
   for (size_t at = kBlockSize; at < vobu_->size && !encrypted_; at += kBlockSize)
     encrypted_ = pack_is_scrambled(vobu_->data + at);
+  if (substream_ >= 0 && !encrypted_) {
+    if (blocks_->skipped_vobus() != skipped_before) substream_gap_ = true;
+    for (size_t at = kBlockSize; at < vobu_->size; at += kBlockSize) {
+      const std::optional<SubstreamPacket> packet = read_substream_packet(vobu_->data + at, substream_);
+      if (!packet) continue;
+      SubstreamData data;
+      data.payload.assign(packet->payload, packet->payload + packet->size);
+      data.first_frame = packet->first_frame;
+      if (packet->pts >= 0) data.pts = packet->pts + vobu_->clock_offset;
+      data.after_gap = substream_gap_;
+      substream_gap_ = false;
+      collected_.push_back(std::move(data));
+    }
+  }
   if (offsets_.empty() || offsets_.back().second != vobu_->clock_offset)
     offsets_.emplace_back(stream_bytes_, vobu_->clock_offset);
   while (offsets_.size() > kKeptOffsets) offsets_.pop_front();
@@ -83,6 +98,13 @@ int TitleStreamInput::read(uint8_t* buffer, int size) {
     if (!take_vobu()) break;
   }
   return AVERROR_EOF;
+}
+
+std::optional<TitleStreamInput::SubstreamData> TitleStreamInput::take_substream_data() {
+  if (collected_.empty()) return std::nullopt;
+  SubstreamData data = std::move(collected_.front());
+  collected_.pop_front();
+  return data;
 }
 
 int64_t TitleStreamInput::clock_offset_at(int64_t position) const {

@@ -9,7 +9,7 @@
 # Bump VERSION whenever the content of the discs changes.
 set -euo pipefail
 
-VERSION=1
+VERSION=2
 
 if [[ $# -ne 1 ]]; then
   echo "usage: $0 <outdir>" >&2
@@ -268,8 +268,58 @@ EOF
 author two_sets.xml
 clear_pgc_audio two_sets 2 2
 
+# 5. ac3_tone ------------------------------------------------------------------------------------
+# One steady 1000 Hz tone through a title of 1800 frames (60.06 s), flat grey pictures. The
+# multiplexer cuts the AC-3 frames (768 bytes) across PES packets wherever they fall; the title
+# must hold frames whose 7-byte sync header is split between two packets, or it tests nothing.
+ff -f lavfi -i "color=c=0x808080:s=720x480:r=30000/1001,trim=end_frame=1800" \
+   -f lavfi -i "aevalsrc=exprs='0.5*sin(2*PI*1000*t)|0.5*sin(2*PI*1000*t)':s=48000:d=60.06" \
+   -map 0:v -map 1:a -target ntsc-dvd -aspect 4:3 -bf 0 -g 15 -b:v 1000k -frames:v 1800 \
+   -c:a ac3 -b:a 192k ac3_tone.mpg
+cat >ac3_tone.xml <<EOF
+<dvdauthor dest="ac3_tone">
+  <vmgm/>
+  <titleset>
+    <titles>
+      <video format="ntsc" aspect="4:3"/>
+      <audio format="ac3" lang="en"/>
+      <pgc><vob file="ac3_tone.mpg"/></pgc>
+    </titles>
+  </titleset>
+</dvdauthor>
+EOF
+author ac3_tone.xml
+# Follows the AC-3 frames of substream 0x80 through the PES packets and counts the frames whose
+# sync header (7 bytes) begins in the last bytes of one packet and ends in the next.
+python3 - ac3_tone/VIDEO_TS/VTS_01_1.VOB <<'EOF'
+import sys
+data = open(sys.argv[1], 'rb').read()
+ends, stream = [], bytearray()
+for pos in range(0, len(data), 2048):
+    p = pos + 14 + (data[pos + 13] & 7)
+    while p + 9 <= pos + 2048 and data[p:p + 3] == b'\0\0\1':
+        length = int.from_bytes(data[p + 4:p + 6], 'big')
+        body = p + 9 + data[p + 8]
+        if data[p + 3] == 0xBD and data[body] == 0x80:
+            stream += data[body + 4:p + 6 + length]
+            ends.append(len(stream))
+        p += 6 + length
+words = [64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 640, 768, 896, 1024, 1152, 1280]
+split, frames, at, end = 0, 0, 0, 0
+while at + 7 <= len(stream):
+    if stream[at:at + 2] != b'\x0b\x77' or stream[at + 4] >> 6 != 0:
+        sys.exit(f'ac3_tone: no 48 kHz AC-3 frame at byte {at}')
+    while ends[end] <= at:
+        end += 1
+    split += ends[end] - at < 7
+    frames += 1
+    at += 2 * words[(stream[at + 4] & 0x3f) >> 1]
+if split < 3:
+    sys.exit(f'ac3_tone: only {split} of {frames} AC-3 frames have a split sync header')
+EOF
+
 # Put the finished discs in place, then stamp the set.
-for disc in ntsc_4x3 pal_16x9_subs multi_vob two_sets; do
+for disc in ntsc_4x3 pal_16x9_subs multi_vob two_sets ac3_tone; do
   rm -rf "${out:?}/$disc"
   mv "$disc" "$out/$disc"
 done

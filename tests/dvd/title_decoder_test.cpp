@@ -17,6 +17,7 @@
 
 #include "dvd/title_decoder.h"
 #include "dvd_test_discs.h"
+#include "tone_dropouts.h"
 
 namespace {
 
@@ -136,6 +137,27 @@ TEST_P(AudioTrack, ChosenTrackIsHeard) {
 INSTANTIATE_TEST_SUITE_P(Tracks, AudioTrack,
                          ::testing::Values(TrackCase{"AC3First", 0, 1000}, TrackCase{"MpegSecond", 1, 2000}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The ac3_tone title's AC-3 frames straddle PES packets, some with their sync header split
+// between two packets; every frame must be heard in its place.
+TEST(TitleDecoder, ASteadyAc3ToneHasNoDropouts) {
+  dvd::TitleRequest r = request_for("ac3_tone");
+  r.deliver_unscaled = true;  // only the sound matters here
+  auto decoder = open(r);
+  ASSERT_TRUE(decoder);
+  const Decoded d = decode_all(*decoder);
+  ASSERT_TRUE(d.ended) << d.error;
+  const double seconds = static_cast<double>(d.sound.size() / 2) / d.sample_rate;
+  EXPECT_NEAR(seconds, 1800 * kNtscFrame, 0.1);
+  std::vector<int16_t> left(d.sound.size() / 2);
+  for (size_t i = 0; i < left.size(); ++i) left[i] = d.sound[2 * i];
+  // The disc's sound starts with the encoder's lead-in and ends a frame before its pictures.
+  const tone_test::Dropouts found = tone_test::find_dropouts(left, d.sample_rate, 1000, 0.05, seconds - 0.1);
+  for (const tone_test::Dropout& gap : found.silent)
+    ADD_FAILURE() << "silent for " << gap.length * 1000 << " ms at " << gap.time << " s";
+  for (const tone_test::Dropout& gap : found.no_crossing)
+    ADD_FAILURE() << "no zero crossing for " << gap.length * 1000 << " ms at " << gap.time << " s";
+}
 
 TEST(TitleDecoder, ResamplesToTheRequestedRate) {
   dvd::TitleRequest r = request_for("ntsc_4x3");

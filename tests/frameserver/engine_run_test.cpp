@@ -16,6 +16,7 @@
 #include "iPod/engine.h"
 #include "platform/registry.h"
 #include "platform/scoped_config_home.h"
+#include "dvd/tone_dropouts.h"
 
 namespace frameserver {
 namespace {
@@ -78,23 +79,22 @@ OutputFacts inspect(const std::string& path) {
   return facts;
 }
 
-// Times (seconds) at which the first audio channel of `path` turns loud: the start of each beep,
-// taken as the first 5 ms window above half the loudest one, one per half second at most.
-std::vector<double> beep_onsets(const std::string& path) {
-  std::vector<double> onsets;
+// The first audio channel of `path`, decoded, without the decoder's priming samples (they are not
+// part of the programme); empty when it cannot be read.
+std::vector<float> first_channel(const std::string& path, int* rate) {
+  std::vector<float> samples;
   AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return onsets;
+  if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return samples;
   av::InputContextPtr ctx(raw);
-  if (avformat_find_stream_info(ctx.get(), nullptr) < 0) return onsets;
+  if (avformat_find_stream_info(ctx.get(), nullptr) < 0) return samples;
   const int a = av_find_best_stream(ctx.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-  if (a < 0) return onsets;
+  if (a < 0) return samples;
   const AVCodecParameters* par = ctx->streams[a]->codecpar;
   const AVCodec* codec = avcodec_find_decoder(par->codec_id);
   av::CodecContextPtr dec(avcodec_alloc_context3(codec));
   if (!dec || avcodec_parameters_to_context(dec.get(), par) < 0 || avcodec_open2(dec.get(), codec, nullptr) < 0)
-    return onsets;
-  if (dec->sample_fmt != AV_SAMPLE_FMT_FLTP) return onsets;
-  std::vector<float> samples;
+    return samples;
+  if (dec->sample_fmt != AV_SAMPLE_FMT_FLTP) return samples;
   av::PacketPtr packet(av_packet_alloc());
   av::FramePtr frame(av_frame_alloc());
   const auto take = [&] {
@@ -110,12 +110,20 @@ std::vector<double> beep_onsets(const std::string& path) {
   }
   avcodec_send_packet(dec.get(), nullptr);
   take();
-  // The decoder's priming samples are not part of the programme.
-  const auto skip = static_cast<size_t>(std::max(0, par->initial_padding));
-  if (samples.size() <= skip) return onsets;
+  const auto skip = std::min(samples.size(), static_cast<size_t>(std::max(0, par->initial_padding)));
   samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(skip));
+  *rate = par->sample_rate;
+  return samples;
+}
 
-  const int rate = par->sample_rate, window = rate / 200;
+// Times (seconds) at which the first audio channel of `path` turns loud: the start of each beep,
+// taken as the first 5 ms window above half the loudest one, one per half second at most.
+std::vector<double> beep_onsets(const std::string& path) {
+  std::vector<double> onsets;
+  int rate = 0;
+  const std::vector<float> samples = first_channel(path, &rate);
+  if (samples.empty()) return onsets;
+  const int window = rate / 200;
   std::vector<double> energy;
   for (size_t i = 0; i + window <= samples.size(); i += window) {
     double sum = 0;
@@ -216,6 +224,26 @@ TEST_F(EngineThroughFrameServer, SoundStaysInSyncAcrossSegmentJoins) {
     });
     EXPECT_NEAR(nearest, second, frame) << "beep of second " << second;
   }
+}
+
+// The ac3_tone title (a steady 1000 Hz tone for 60 s) has AC-3 frames that straddle PES packets,
+// some with the sync header split; the whole title converts without a moment of silence.
+TEST_F(EngineThroughFrameServer, ASteadyAc3ToneConvertsWithoutDropouts) {
+  set("path", disc("ac3_tone"));
+  set("start", "0.000000");
+  set("end", "60.060000");
+  ASSERT_EQ(run("60.06"), 2);
+  int rate = 0;
+  const std::vector<float> sound = first_channel(output_, &rate);
+  ASSERT_GT(rate, 0);
+  const double seconds = static_cast<double>(sound.size()) / rate;
+  ASSERT_NEAR(seconds, 60.06, 0.2);
+  // The disc's sound starts with the encoder's lead-in and ends a frame before its pictures.
+  const tone_test::Dropouts found = tone_test::find_dropouts(sound, rate, 1000, 0.1, seconds - 0.15);
+  for (const tone_test::Dropout& gap : found.silent)
+    ADD_FAILURE() << "silent for " << gap.length * 1000 << " ms at " << gap.time << " s";
+  for (const tone_test::Dropout& gap : found.no_crossing)
+    ADD_FAILURE() << "no zero crossing for " << gap.length * 1000 << " ms at " << gap.time << " s";
 }
 
 int pumped = 0;
