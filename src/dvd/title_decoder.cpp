@@ -100,7 +100,7 @@ class DvdTitleDecoder final : public TitleDecoder {
   void finish_picture(av::FramePtr picture, int64_t time);
   void place_timed();
   void take_sound(const AVFrame& sound);
-  void queue_silence(int64_t samples);
+  void queue_silence(int64_t first_sample, int64_t samples);
   void queue_sound(av::FramePtr sound, int64_t first_sample);
   void fail(std::string message);
   bool video_waiting() const { return !video_done_; }
@@ -316,7 +316,8 @@ void DvdTitleDecoder::demux_one() {
       // (a track that stops early): it is completed with silence instead of reading on.
       if (video_done_ && sound_clock_ && !audio_done_ && range_end_ != INT64_MAX &&
           demux_clock_ > range_end_ + 2 * kTicksPerSecond) {
-        queue_silence(sound_clock_->pad_to(ticks_to_seconds(range_end_ - range_start_)));
+        const int64_t from = sound_clock_->delivered();
+        queue_silence(from, sound_clock_->pad_to(ticks_to_seconds(range_end_ - range_start_)));
         audio_done_ = true;
       }
     } else if (index == audio_index_) {
@@ -361,8 +362,10 @@ void DvdTitleDecoder::finish_input() {
   if (splitter_ && error_.empty()) take_collected_sound();
   if (audio_decoder_ && !audio_done_) decode_audio(nullptr);
   // Sound that ends before the pictures is completed with silence up to the last picture's end.
-  if (sound_clock_ && !audio_done_ && picture_clock_.last() != PictureClock::kNoStamp)
-    queue_silence(sound_clock_->pad_to(ticks_to_seconds(picture_clock_.last_end() - range_start_)));
+  if (sound_clock_ && !audio_done_ && picture_clock_.last() != PictureClock::kNoStamp) {
+    const int64_t from = sound_clock_->delivered();
+    queue_silence(from, sound_clock_->pad_to(ticks_to_seconds(picture_clock_.last_end() - range_start_)));
+  }
   video_done_ = audio_done_ = true;
 }
 
@@ -507,8 +510,10 @@ void DvdTitleDecoder::take_sound(const AVFrame& sound) {
   out->nb_samples = converted;
   const double time = stamp == AV_NOPTS_VALUE ? sound_clock_->next_time()
                                               : ticks_to_seconds(stamp - range_start_);
+  // The silence goes before the chunk: it starts where the sound delivered so far ends.
+  const int64_t from = sound_clock_->delivered();
   const SoundTimeline::Placement place = sound_clock_->place(time, converted);
-  queue_silence(place.silence);
+  queue_silence(from, place.silence);
   if (place.keep > 0) {
     if (place.skip > 0)
       std::memmove(out->data[0], out->data[0] + place.skip * 4, place.keep * 4);
@@ -518,9 +523,8 @@ void DvdTitleDecoder::take_sound(const AVFrame& sound) {
   if (sound_clock_->full()) audio_done_ = true;
 }
 
-void DvdTitleDecoder::queue_silence(int64_t samples) {
-  const int64_t end = sound_clock_->delivered();
-  int64_t first = end - samples;
+void DvdTitleDecoder::queue_silence(int64_t first, int64_t samples) {
+  const int64_t end = first + samples;
   while (first < end) {
     const int n = static_cast<int>(std::min<int64_t>(end - first, 4096));
     av::FramePtr silence = sound_frame(n, info_.sample_rate);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
@@ -72,6 +73,8 @@ Decoded decode_all(dvd::TitleDecoder& decoder, int max_pictures) {
       out.picture_levels.push_back(f.format == AV_PIX_FMT_YUV420P ? luma_at(f, f.width / 2, f.height / 2) : -1);
       if (static_cast<int>(out.picture_times.size()) >= max_pictures) break;
     } else {
+      const double plays_at = static_cast<double>(out.sound.size() / 2) / out.sample_rate;
+      if (std::abs(unit.time - plays_at) > 0.5 / out.sample_rate) out.sound_times_exact = false;
       const auto* values = reinterpret_cast<const int16_t*>(f.data[0]);
       out.sound.insert(out.sound.end(), values, values + f.nb_samples * 2);
     }

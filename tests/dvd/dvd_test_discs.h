@@ -43,6 +43,8 @@ struct Decoded {
   std::string error;
   bool ended = false;
   bool times_ordered = true;  // every unit's time >= the one before it
+  // Every sound unit's time is where its first sample plays: the samples delivered before it.
+  bool sound_times_exact = true;
 };
 Decoded decode_all(dvd::TitleDecoder& decoder, int max_pictures = 100000);
 

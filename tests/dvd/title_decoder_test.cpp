@@ -90,6 +90,10 @@ TEST(TitleDecoder, SoundStaysWithPicturesAcrossCellsAndVobFiles) {
   const Decoded d = decode_all(*decoder);
   ASSERT_TRUE(d.ended) << d.error;
   EXPECT_TRUE(d.times_ordered);
+  // The sound of each segment ends before its pictures do; the silence that fills up to the next
+  // segment's sound must be stamped where it plays, or a consumer placing units by their times
+  // (the frame server) pads twice and cuts the sound that follows.
+  EXPECT_TRUE(d.sound_times_exact);
   ASSERT_EQ(d.picture_times.size(), 450u);
   std::vector<double> flashes;
   for (size_t i = 0; i < d.picture_levels.size(); ++i)

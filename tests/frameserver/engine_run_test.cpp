@@ -216,14 +216,15 @@ TEST_F(EngineThroughFrameServer, SoundStaysInSyncAcrossSegmentJoins) {
   const std::vector<double> onsets = beep_onsets(output_);
   ASSERT_GE(onsets.size(), 15u);
   const double frame = 1001.0 / 30000;
-  // The beeps that open a segment (5 s, 10 s) may lose their first block at the join; every other
-  // beep sits on its whole second within one picture.
-  for (int second : {1, 4, 6, 9, 11, 14}) {
-    const auto nearest = *std::min_element(onsets.begin(), onsets.end(), [&](double x, double y) {
-      return std::abs(x - second) < std::abs(y - second);
-    });
-    EXPECT_NEAR(nearest, second, frame) << "beep of second " << second;
-  }
+  const auto nearest = [&](double time) {
+    return *std::min_element(onsets.begin(), onsets.end(),
+                             [&](double x, double y) { return std::abs(x - time) < std::abs(y - time); });
+  };
+  // Every beep sits on its whole second within one picture.
+  for (int second : {1, 4, 6, 9, 11, 14}) EXPECT_NEAR(nearest(second), second, frame) << "beep of second " << second;
+  // A segment opens on the beep already under way (its first picture is frame 150 or 300, at
+  // 5.005 s and 10.01 s): it is heard from that picture on, its first block not lost at the join.
+  for (double start : {150 * frame, 300 * frame}) EXPECT_NEAR(nearest(start), start, 0.01) << "segment at " << start;
 }
 
 // The ac3_tone title (a steady 1000 Hz tone for 60 s) has AC-3 frames that straddle PES packets,
