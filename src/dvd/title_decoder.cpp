@@ -1,6 +1,8 @@
 // Decoding of one title range: title blocks -> program-stream demuxer (libavformat "mpeg" over
 // a custom AVIOContext) -> MPEG-2, audio and sub-picture decoders -> one clock -> pictures at
-// the requested size and 16-bit stereo sound.
+// the requested size and 16-bit stereo sound. AC-3 and DTS sound bypasses the demuxer: the input
+// collects its packets with their substream headers and an AudioFrameSplitter frames them, so
+// that every frame gets the stamp the disc meant for it.
 //
 // All stamps live in 90 kHz ticks of title time (the block reader's per-cell offsets applied to
 // the demuxer's stamps) until a unit leaves, when they become seconds since the range start.
