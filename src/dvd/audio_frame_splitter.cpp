@@ -23,6 +23,7 @@ void AudioFrameSplitter::push(const uint8_t* payload, size_t size, size_t first_
     size -= first_frame;
     first_frame = 0;
   }
+  if (size == 0) return;  // an empty buffer would tell the parser that the stream ended
   if (pts != AV_NOPTS_VALUE && first_frame < size)
     stamps_.emplace_back(fed_ + static_cast<int64_t>(first_frame), pts);
   parse(payload, size);

@@ -122,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"HeaderWholeInTheFirstPacket", {1000, 2311}},
         SplitCase{"OnlyTheHeaderInAPacket", {1000, 2304, 2311, 3000}},
         SplitCase{"APacketWithoutAFrameStart", {800, 1300, 2000}},
+        SplitCase{"AnEmptyPacket", {1000, 1000, 2000}},
         SplitCase{"ReadingStartsMidFrame", {2000, 4000}, 1000}),
     [](const auto& row) { return std::string(row.param.name); });
 
