@@ -42,6 +42,7 @@ class SkinButtonTest : public ::testing::Test {
   QColor Shown() { return PixelOf(*button_, 30, 12); }
   QPoint Centre() const { return QPoint(30, 12); }
 
+  controls_test::ApplicationFirst application_;
   controls_test::SolidPictures pictures_;
   controls_test::ScopedPictures scoped_{&pictures_};
   QWidget window_;

@@ -23,6 +23,11 @@ inline QApplication& EnsureApplication() {
   return *app;
 }
 
+// Declare first in a fixture whose members are widgets: they need the application at construction.
+struct ApplicationFirst {
+  ApplicationFirst() { EnsureApplication(); }
+};
+
 // Pictures by number, each a solid colour of a given size, set per test.
 class SolidPictures final : public controls::Pictures {
  public:
