@@ -98,6 +98,18 @@ TEST_F(SkinButtonTest, CheckBoxShowsPictureByCheckWhateverTheMouseDoes) {
   EXPECT_EQ(button_->GetCheckState(), 0);
 }
 
+TEST_F(SkinButtonTest, TemplateStyleChoosesKind) {
+  button_->TakeOverStyle(0x1);
+  EXPECT_TRUE(button_->IsDefault());
+  EXPECT_FALSE(button_->IsCheckBoxMode());
+  button_->TakeOverStyle(0x2);
+  EXPECT_FALSE(button_->IsDefault());
+  EXPECT_TRUE(button_->IsCheckBoxMode());
+  button_->TakeOverStyle(0x0);
+  EXPECT_FALSE(button_->IsDefault());
+  EXPECT_FALSE(button_->IsCheckBoxMode());
+}
+
 TEST_F(SkinButtonTest, CheckOnPushButtonChangesNothing) {
   button_->SetCheck(1);
   button_->SetCheckMessage(1);
