@@ -15,6 +15,7 @@
 #include "controls/pictures.h"
 #include "controls/skin_button_geometry.h"
 #include "controls/skin_font.h"
+#include "controls/tip_text.h"
 
 namespace controls {
 namespace {
@@ -246,7 +247,7 @@ bool CSkinButton::event(QEvent* event) {
     case QEvent::ToolTip: {
       auto* help = static_cast<QHelpEvent*>(event);
       if (tip_active_ && !tip_.isEmpty()) {
-        QToolTip::showText(help->globalPos(), tip_, this, rect());
+        QToolTip::showText(help->globalPos(), WrapTipText(tip_, QToolTip::font()), this, rect());
       } else {
         QToolTip::hideText();
       }
