@@ -130,6 +130,8 @@ class CSkinButton : public QAbstractButton {
   bool transparent_face_ = false;
   bool disabled_bitmap_ = true;
   QColor colors_[6];
+  QColor desktop_face_;  // the desktop's button colours when colors_ were last reset
+  QColor desktop_text_;
   ImageKind image_kind_ = ImageKind::kNone;
   QPixmap image_in_;
   QPixmap image_out_;

@@ -196,6 +196,26 @@ TEST_F(SkinButtonTest, TransparentFaceShowsParentBackgroundOfFirstPaint) {
   EXPECT_EQ(PixelOf(*button_, 30, 12), QColor(10, 120, 90));
 }
 
+TEST_F(SkinButtonTest, OnlyDesktopColourChangesResetTheStateColours) {
+  button_->SetStateIcons(0, 0);
+  button_->SetStateColor(CSkinButton::kColorFaceNormal, Qt::white);
+  QPalette pal = window_.palette();
+  pal.setColor(QPalette::Window, QColor(1, 2, 3));
+  window_.setPalette(pal);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(PixelOf(*button_, 30, 12), QColor(Qt::white)) << "a window's own palette keeps the colours";
+
+  const QPalette before = QApplication::palette();
+  QPalette desktop = before;
+  desktop.setColor(QPalette::Button, QColor(90, 91, 92));
+  QApplication::setPalette(desktop);
+  QCoreApplication::processEvents();  // widgets hear of a new desktop palette through posted events
+  const QColor after_change = PixelOf(*button_, 30, 12);
+  QApplication::setPalette(before);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(after_change, QColor(90, 91, 92)) << "the desktop's colours replace the state colours";
+}
+
 TEST_F(SkinButtonTest, TipTextNeedsTextAndFollowsActivation) {
   EXPECT_EQ(button_->SetTipText(QString()), 0);
   EXPECT_TRUE(button_->TipText().isEmpty());
