@@ -194,6 +194,14 @@ TEST_F(SkinButtonTest, TransparentFaceShowsParentBackgroundOfFirstPaint) {
   EXPECT_EQ(PixelOf(*button_, 30, 12), QColor(Qt::white));
   button_->SetTransparentFace();
   EXPECT_EQ(PixelOf(*button_, 30, 12), QColor(10, 120, 90));
+
+  // Later changes of the parent do not reach a face taken at the first paint.
+  pal.setColor(QPalette::Window, QColor(200, 20, 20));
+  window_.setPalette(pal);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(PixelOf(*button_, 30, 12), QColor(10, 120, 90));
+  button_->SetTransparentFace();  // takes the background again
+  EXPECT_EQ(PixelOf(*button_, 30, 12), QColor(200, 20, 20));
 }
 
 TEST_F(SkinButtonTest, OnlyDesktopColourChangesResetTheStateColours) {

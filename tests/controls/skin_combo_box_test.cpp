@@ -267,6 +267,32 @@ TEST_F(SkinComboBoxTest, ScrollBarClicksAndDragsMoveTheList) {
   EXPECT_EQ(bar->Value(), bar->Range() - 2 * page);
 }
 
+TEST_F(SkinComboBoxTest, ListPaintsTheHighlightWhereTheItemIsAfterScrolling) {
+  QPixmap texture(113, 13);
+  texture.fill(QColor(250, 250, 250));
+  QPixmap highlight(113, 13);
+  highlight.fill(QColor(90, 160, 230));
+  QPixmap face(1, 18);
+  face.fill(QColor(235, 235, 240));
+  combo_->SetPictures(face, texture, QPixmap(), highlight);
+  combo_->clear();
+  for (int i = 0; i < 10; ++i) combo_->addItem(QStringLiteral("Item %1").arg(i));
+  combo_->SetDropHeight(70);
+  combo_->OpenList();
+  CSkinComboDropList* list = combo_->DropList();
+  for (int i = 0; i < 6; ++i) QTest::keyClick(combo_, Qt::Key_Down);
+  ASSERT_EQ(list->Highlighted(), 5);
+  ASSERT_GT(list->ScrollOffset(), 0);
+
+  const QImage shot = list->grab().toImage();
+  const PixelRect item = list->Layout().items[5];
+  const int y = item.top - list->ScrollOffset() + item.height() / 2;
+  const int x = item.right - 3;  // right of the text
+  EXPECT_EQ(shot.pixelColor(x, y), QColor(90, 160, 230)) << "highlight where item 5 is shown";
+  const PixelRect other = list->Layout().items[4];
+  EXPECT_EQ(shot.pixelColor(x, other.top - list->ScrollOffset() + other.height() / 2), QColor(250, 250, 250));
+}
+
 TEST_F(SkinComboBoxTest, OpensUpwardNearTheScreensBottom) {
   const QRect screen = combo_->screen()->geometry();
   window_.move(0, screen.bottom() - 60);
