@@ -110,6 +110,28 @@ TEST_F(SkinButtonTest, TemplateStyleChoosesKind) {
   EXPECT_FALSE(button_->IsCheckBoxMode());
 }
 
+TEST_F(SkinButtonTest, FramesOfFlatAndClassicButtons) {
+  const QPalette pal = button_->palette();
+  EXPECT_EQ(PixelOf(*button_, 0, 5).rgb(), pal.color(QPalette::Button).rgb()) << "a flat button at rest has no frame";
+  QTest::mouseMove(button_, Centre());
+  EXPECT_EQ(PixelOf(*button_, 0, 5).rgb(), pal.color(QPalette::Light).rgb()) << "raised while the mouse is over it";
+  button_->SetFrameVisible(false);
+  EXPECT_EQ(PixelOf(*button_, 0, 5).rgb(), pal.color(QPalette::Button).rgb());
+  QTest::mouseMove(&window_, QPoint(5, 90));
+
+  button_->SetFlat(false);
+  EXPECT_EQ(PixelOf(*button_, 0, 5).rgb(), pal.color(QPalette::Light).rgb()) << "classic raised border";
+  EXPECT_EQ(PixelOf(*button_, 59, 5).rgb(), pal.color(QPalette::Shadow).rgb());
+  button_->SetDefault(true);
+  EXPECT_EQ(PixelOf(*button_, 0, 5).rgb(), QColor(Qt::black).rgb()) << "the default button has a black outline";
+  EXPECT_EQ(PixelOf(*button_, 1, 5).rgb(), pal.color(QPalette::Light).rgb());
+  button_->SetDefault(false);
+  QTest::mousePress(button_, Qt::LeftButton, {}, Centre());
+  EXPECT_EQ(PixelOf(*button_, 0, 5).rgb(), QColor(Qt::black).rgb()) << "pressed, it has the focus";
+  EXPECT_EQ(PixelOf(*button_, 1, 5).rgb(), pal.color(QPalette::Dark).rgb()) << "and a flat shadow frame";
+  QTest::mouseRelease(button_, Qt::LeftButton, {}, Centre());
+}
+
 TEST_F(SkinButtonTest, CheckOnPushButtonChangesNothing) {
   button_->SetCheck(1);
   button_->SetCheckMessage(1);
