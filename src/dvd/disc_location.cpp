@@ -184,8 +184,8 @@ ReaderPtr open_disc_location(const std::string& given, void* log_context, const 
                              std::unique_ptr<DiscView>& view, std::string* error) {
   view.reset();
   const DiscLocation location = locate_disc(given);
-  if (const std::string problem = location_problem(location); !problem.empty()) {
-    if (error) *error = problem;
+  if (location.kind == LocationKind::Missing || location.kind == LocationKind::NoDvd) {
+    if (error) *error = location.kind == LocationKind::Missing ? "the disc folder does not exist" : "no VIDEO_TS folder";
     return nullptr;
   }
   auto open = [&](const std::string& path) {

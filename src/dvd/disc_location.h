@@ -47,8 +47,8 @@ struct DiscLocation {
   std::string mount_type;   // the filesystem type mounted there ("ext4", "udf", ...)
 };
 
-// The user's words for a failed location ("no such folder", "holds no DVD-Video (VIDEO_TS)
-// folder"); "" for a location that can be opened.
+// The user's words for a failed location, to follow the name the user gave ("no such folder",
+// "holds no DVD-Video (VIDEO_TS) folder"); "" for a location that can be opened.
 std::string location_problem(const DiscLocation& location);
 
 // Finds out what `given` names: file-system checks and the kernel's mount table, nothing opened.

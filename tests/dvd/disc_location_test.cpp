@@ -175,13 +175,16 @@ TEST(DiscLocation, MissingFoldersAndFoldersWithoutADiscAreNamed) {
   struct Case {
     std::string location;
     dvd::LocationKind kind;
-    std::string error;
+    std::string problem, error;
   };
-  for (const Case& c : {Case{scratch.path("nowhere").string(), dvd::LocationKind::Missing, "no such folder"},
+  for (const Case& c : {Case{scratch.path("nowhere").string(), dvd::LocationKind::Missing, "no such folder",
+                             "the disc folder does not exist"},
                         Case{scratch.path("empty").string(), dvd::LocationKind::NoDvd,
-                             "holds no DVD-Video (VIDEO_TS) folder"}}) {
+                             "holds no DVD-Video (VIDEO_TS) folder", "no VIDEO_TS folder"}}) {
     SCOPED_TRACE(c.location);
-    EXPECT_EQ(dvd::locate_disc(c.location).kind, c.kind);
+    const dvd::DiscLocation location = dvd::locate_disc(c.location);
+    EXPECT_EQ(location.kind, c.kind);
+    EXPECT_EQ(dvd::location_problem(location), c.problem);
     std::string error;
     EXPECT_EQ(dvd::Disc::open(c.location, &error), nullptr);
     EXPECT_EQ(error, c.error);
