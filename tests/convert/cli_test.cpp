@@ -353,6 +353,22 @@ TEST_F(CliRun, VerboseShowsTheConvertersLog) {
   EXPECT_NE(r.output.find("bench:"), std::string::npos) << r.output;
 }
 
+// `cmake --install` puts the programs and both manual pages where man finds them.
+TEST_F(CliRun, InstallPutsProgramsAndManualPages) {
+  const fs::path build = fs::path(DORVANE_CLI_BIN).parent_path().parent_path();
+  const fs::path prefix = temp / "prefix";
+  const std::string command =
+      "cmake --install " + quoted(build.string()) + " --prefix " + quoted(prefix.string()) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  for (const char* file : {"bin/dorvane-cli", "bin/dorvane-engine"})
+    EXPECT_EQ(access((prefix / file).c_str(), X_OK), 0) << file;
+  for (const char* page : {"dorvane-cli.1", "dorvane.1"}) {
+    const std::string text = read_text(prefix / "share" / "man" / "man1" / page);
+    EXPECT_EQ(text.rfind(".TH ", 0), 0u) << page;
+  }
+  EXPECT_NE(read_text(prefix / "share/man/man1/dorvane.1").find("DVD folder or .iso"), std::string::npos);
+}
+
 // The numbers --profile, --size and --fps take are explained with the window's own list texts.
 TEST_F(CliRun, HelpListsEveryNumberedChoice) {
   const RunResult r = run({"convert", "--help"});

@@ -221,14 +221,20 @@ TEST(DiscLocation, VideoTsAtTheRootOfAMountedFilesystem) {
   expect_pictures(scratch.path("stick").string());
 }
 
-// A DVD image as a file, as a drive (a loop device stands in for /dev/sr0) and mounted at a
-// mount point, as a DVD in a drive is.
-TEST(DiscLocation, ImagesDevicesAndMountedDiscs) {
-  Scratch scratch;
+// A DVD image made from a test disc, as the authoring tools make one for a burner.
+fs::path make_iso(Scratch& scratch) {
   const fs::path image = scratch.path("disc.iso");
-  ASSERT_TRUE(run("genisoimage -quiet -dvd-video -V DORVANE_TEST -o '" + image.string() + "' '" +
+  EXPECT_TRUE(run("genisoimage -quiet -dvd-video -V DORVANE_TEST -o '" + image.string() + "' '" +
                   dvd_test::disc("ntsc_4x3") + "'"))
       << "genisoimage is needed";
+  return image;
+}
+
+// A DVD image as a file, and as a drive: a loop device stands in for /dev/sr0.
+TEST(DiscLocation, ImagesAndDevices) {
+  Scratch scratch;
+  const fs::path image = make_iso(scratch);
+  EXPECT_EQ(dvd::locate_disc(image.string() + "/").kind, dvd::LocationKind::Image);
   expect_ntsc_disc(image.string());
   expect_pictures(image.string());
 
@@ -237,7 +243,15 @@ TEST(DiscLocation, ImagesDevicesAndMountedDiscs) {
   if (device.empty()) GTEST_SKIP() << "no loop device on this machine";
   EXPECT_EQ(dvd::locate_disc(device).kind, dvd::LocationKind::Device);
   expect_ntsc_disc(device);
-  if (!scratch.mount_image(image, "cdrom")) GTEST_SKIP() << "this machine cannot mount";
+  expect_pictures(device);
+}
+
+// A DVD in a drive, named by its mount point: read through the drive itself.
+TEST(DiscLocation, MountedDvd) {
+  Scratch scratch;
+  const fs::path image = make_iso(scratch);
+  if (geteuid() != 0 || !scratch.mount_image(image, "cdrom"))
+    GTEST_SKIP() << "mounting a DVD image needs root and a kernel with udf or iso9660";
   const dvd::DiscLocation mounted = dvd::locate_disc(scratch.path("cdrom").string());
   EXPECT_TRUE(mounted.mount_root);
   EXPECT_TRUE(mounted.mount_type == "udf" || mounted.mount_type == "iso9660") << mounted.mount_type;
