@@ -53,6 +53,17 @@ std::string disc_words() {
          "  USB stick, an .iso image, or a drive's device such as /dev/sr0.\n";
 }
 
+// "profile 4, size 320x240, fps 2 (25.0), video 896 kbps, audio 112 kbps, aspect 4:3,
+// output folder ~/dorvane/" over two lines.
+std::string settings_summary(const convert::ConversionSettings& s) {
+  char text[256];
+  std::snprintf(text, sizeof text, "profile %d, size %dx%d, fps %d (%s), video %d kbps,\n    audio %d kbps, aspect %s, ",
+                s.profile_index, s.width, s.height, s.frame_rate_index,
+                trimmed(convert::kFrameRates[static_cast<size_t>(s.frame_rate_index)].text).c_str(), s.video_kbps,
+                s.audio_kbps, convert::kAspects[static_cast<size_t>(s.aspect_index)]);
+  return text + ("output folder " + s.output_folder);
+}
+
 }  // namespace
 
 std::string version_text() { return std::string("dorvane-cli ") + DORVANE_VERSION + "\n"; }
@@ -113,13 +124,10 @@ std::string command_help(const std::string& command) {
            kExitStatuses;
   }
   if (command == "convert") {
-    char defaults_text[512];
-    std::snprintf(defaults_text, sizeof defaults_text,
-                  "Defaults without a settings file: profile %d, size %d (%dx%d), fps %d, video %d kbps,\n"
-                  "audio %d kbps, aspect %s, output folder %s.\n",
-                  defaults.profile_index, defaults.size_index, defaults.width, defaults.height,
-                  defaults.frame_rate_index, defaults.video_kbps, defaults.audio_kbps,
-                  convert::kAspects[static_cast<size_t>(defaults.aspect_index)], defaults.output_folder.c_str());
+    convert::ConversionSettings saved;
+    convert::LoadSettings(saved);
+    const std::string defaults_text = "Defaults without a settings file: " + settings_summary(defaults) +
+                                      "\nSaved settings now: " + settings_summary(saved) + "\n";
     return "usage: dorvane-cli convert <disc> [options]\n"
            "\n"
            "Converts the named rows, each into its own file named after the disc label, the title\n"
