@@ -74,6 +74,18 @@ int job_command(const std::vector<std::string>& words) {
   const std::optional<int> title = parse_int(*line->last("--title"));
   if (!set || !title || *set < 1 || *title < 1) return fail("--set and --title are numbers from 1");
 
+  // Checked before the disc is read: a size the encoder cannot code is refused at once.
+  std::optional<std::pair<int, int>> size;
+  if (auto s = line->last("--size")) {
+    const size_t x = s->find_first_of("xX");
+    const auto w = x == std::string::npos ? std::nullopt : parse_int(s->substr(0, x));
+    const auto h = x == std::string::npos ? std::nullopt : parse_int(s->substr(x + 1));
+    // The encoder works on 2x2 blocks of colour: an odd size cannot be coded.
+    if (!w || !h || *w <= 0 || *h <= 0 || *w % 2 || *h % 2)
+      return fail("--size takes an even WIDTHxHEIGHT, not '" + *s + "'");
+    size = std::pair{*w, *h};
+  }
+
   platform::SystemServices& services = disc_services();
   TerminalHost host(false);
   SourceList list(services);
@@ -114,15 +126,7 @@ int job_command(const std::vector<std::string>& words) {
     if (!v || *v <= job.start_seconds || *v > row.end_seconds) return fail("--end must lie after --start within the title");
     job.end_seconds = *v;
   }
-  if (auto s = line->last("--size")) {
-    const size_t x = s->find_first_of("xX");
-    const auto w = x == std::string::npos ? std::nullopt : parse_int(s->substr(0, x));
-    const auto h = x == std::string::npos ? std::nullopt : parse_int(s->substr(x + 1));
-    // The encoder works on 2x2 blocks of colour: an odd size cannot be coded.
-    if (!w || !h || *w <= 0 || *h <= 0 || *w % 2 || *h % 2)
-      return fail("--size takes an even WIDTHxHEIGHT, not '" + *s + "'");
-    job.SetFrameSize(*w, *h);
-  }
+  if (size) job.SetFrameSize(size->first, size->second);
   if (auto f = line->last("--fps-index")) {
     const auto n = parse_int(*f);
     if (!n || *n < 0 || *n > 4) return fail("--fps-index takes 0 to 4");
