@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <system_error>
 
 #include "platform/file_text.h"
@@ -74,6 +75,15 @@ std::optional<platform::MountEntry> mount_at(const fs::path& folder) {
 // nothing of it is parsed here.
 bool finds_video_manager(dvd_reader_t* reader) {
   return reader && FilePtr(DVDOpenFile(reader, 0, DVD_READ_INFO_FILE)) != nullptr;
+}
+
+// The user's runtime folder (memory-backed, made for such files), else the temporary folder.
+// Removing a folder from a disk-backed /tmp costs milliseconds, and the preview opens the
+// disc anew at every seek.
+fs::path view_parent(std::error_code& ec) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime == '/' && ::access(runtime, W_OK | X_OK) == 0) return runtime;
+  return fs::temp_directory_path(ec);
 }
 
 }  // namespace
@@ -155,7 +165,7 @@ DiscLocation locate_disc(const std::string& given) {
 std::unique_ptr<DiscView> DiscView::create(const fs::path& video_ts, const std::vector<std::string>& file_names,
                                            std::string* error) {
   std::error_code ec;
-  std::string pattern = (fs::temp_directory_path(ec) / "dorvane-disc-XXXXXX").string();
+  std::string pattern = (view_parent(ec) / "dorvane-disc-XXXXXX").string();
   if (ec || !::mkdtemp(pattern.data())) {
     if (error) *error = "a temporary folder for reading the disc cannot be made";
     return nullptr;

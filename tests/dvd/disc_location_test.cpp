@@ -194,10 +194,20 @@ TEST(DiscLocation, MissingFoldersAndFoldersWithoutADiscAreNamed) {
 TEST(DiscLocation, TheViewIsRemovedWithTheDisc) {
   Scratch scratch;
   copy_renamed(fs::path(dvd_test::disc("ntsc_4x3")) / "VIDEO_TS", scratch.path("lower/video_ts"), lower);
+  // In the user's runtime folder when there is one (memory-backed: cheap to make and remove).
+  fs::create_directories(scratch.path("runtime"));
+  const char* old_runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = old_runtime ? old_runtime : "";
+  setenv("XDG_RUNTIME_DIR", scratch.path("runtime").c_str(), 1);
   std::string error;
   auto view = dvd::DiscView::create(scratch.path("lower/video_ts"), {"video_ts.ifo", "vts_01_1.vob"}, &error);
+  if (old_runtime)
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
   ASSERT_NE(view, nullptr) << error;
   const fs::path root = view->root();
+  EXPECT_EQ(root.parent_path(), scratch.path("runtime"));
   EXPECT_TRUE(fs::is_regular_file(root / "VIDEO_TS" / "VTS_01_1.VOB")) << "a link to the real file";
   view.reset();
   EXPECT_FALSE(fs::exists(root));
