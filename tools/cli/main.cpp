@@ -25,7 +25,9 @@ int main(int argc, char** argv) {
   if (command == "titles") return cli::titles_command(words);
   if (command == "job") return cli::job_command(words);
   if (command == "convert") return cli::convert_command(words);
-  if (!command.empty()) std::fprintf(stderr, "dorvane-cli: unknown command '%s'\n", command.c_str());
+  if (!command.empty())
+    std::fprintf(stderr, "dorvane-cli: unknown command '%s'\n",
+                 (command == "help" ? words[0] : command).c_str());
   std::fputs("usage: dorvane-cli titles <disc> [--json]\n"
              "       dorvane-cli convert <disc> [options]\n"
              "       dorvane-cli job <disc> --set S --title T -o FILE [options]\n"
