@@ -4,15 +4,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "dvd/dvd_time.h"
 
 namespace dvd {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr size_t kMaxLogLines = 200;  // a badly broken disc can report every block
 
@@ -25,19 +21,6 @@ void log_to_vector(void* context, dvd_logger_level_t, const char* format, va_lis
 }
 
 const dvd_logger_cb kLogger{log_to_vector};
-
-bool same_name(const std::string& a, const char* b) {
-  return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
-                    [](char x, char y) { return std::toupper(static_cast<unsigned char>(x)) ==
-                                                std::toupper(static_cast<unsigned char>(y)); });
-}
-
-bool has_video_ts_child(const fs::path& folder) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (same_name(it->path().filename().string(), "VIDEO_TS") && it->is_directory(ec)) return true;
-  return false;
-}
 
 int stream_id_for(AudioFormat format, int substream) {
   switch (format) {
@@ -173,36 +156,10 @@ void read_title_set(dvd_reader_t* reader, int number, std::vector<std::string>& 
 
 }  // namespace
 
-std::string disc_root_path(const std::string& folder, std::string* error) {
-  std::string path = folder;
-  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
-  std::error_code ec;
-  const fs::path p(path);
-  if (path.empty() || !fs::exists(p, ec)) {
-    if (error) *error = "the disc folder does not exist";
-    return {};
-  }
-  if (fs::is_regular_file(p, ec)) return path;  // an image; libdvdread checks its contents
-  if (same_name(p.filename().string(), "VIDEO_TS"))
-    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
-  if (has_video_ts_child(p)) return path;
-  if (error) *error = "no VIDEO_TS folder";
-  return {};
-}
-
 std::unique_ptr<Disc> Disc::open(const std::string& folder, std::string* error) {
-  std::string reason;
-  const std::string root = disc_root_path(folder, &reason);
-  if (root.empty()) {
-    if (error) *error = reason;
-    return nullptr;
-  }
   std::unique_ptr<Disc> disc(new Disc);
-  disc->reader_.reset(DVDOpen2(disc->log_.get(), &kLogger, root.c_str()));
-  if (!disc->reader_) {
-    if (error) *error = "the disc cannot be opened";
-    return nullptr;
-  }
+  disc->reader_ = open_disc_location(folder, disc->log_.get(), &kLogger, disc->view_, error);
+  if (!disc->reader_) return nullptr;
   IfoPtr vmg(ifoOpen(disc->reader_.get(), 0));
   if (!vmg || !vmg->vmgi_mat) {
     if (error) *error = "VIDEO_TS.IFO cannot be read";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dvd/disc_location.h"
 #include "dvd/dvd_owners.h"
 #include "dvd/stream_names.h"
 #include "dvd/title_catalogue.h"
@@ -67,8 +68,9 @@ struct TitleSet {
 
 class Disc {
  public:
-  // `folder` holds VIDEO_TS, or is VIDEO_TS, or is an .iso image; a trailing '/' or '\' is
-  // ignored. Returns nullptr with a short reason in *error when the disc cannot be opened.
+  // `folder` is any location locate_disc() accepts (a folder holding VIDEO_TS, VIDEO_TS itself,
+  // a mount point, an .iso image, a drive's device); a trailing '/' or '\' is ignored.
+  // Returns nullptr with a short reason in *error when the disc cannot be opened.
   static std::unique_ptr<Disc> open(const std::string& folder, std::string* error);
 
   int title_set_count() const { return static_cast<int>(title_sets_.size()); }
@@ -80,11 +82,9 @@ class Disc {
  private:
   Disc() = default;
   std::shared_ptr<std::vector<std::string>> log_ = std::make_shared<std::vector<std::string>>();
+  std::unique_ptr<DiscView> view_;  // outlives reader_, which reads through it
   ReaderPtr reader_;
   std::vector<TitleSet> title_sets_;
 };
-
-// The path libdvdread should open for `folder`, or "" with *error set. Pure file-system checks.
-std::string disc_root_path(const std::string& folder, std::string* error);
 
 }  // namespace dvd

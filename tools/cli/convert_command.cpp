@@ -3,7 +3,9 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/disc_session.h"
+#include "cli/engine_log.h"
 #include "cli/interrupt.h"
+#include "cli/shutdown_countdown.h"
 #include "cli/terminal_host.h"
 #include "convert/conversion_job.h"
 #include "convert/conversion_queue.h"
@@ -17,11 +19,8 @@ namespace cli {
 namespace {
 
 constexpr const char* kConvertUsage =
-    "usage: dorvane-cli convert <folder> [--title S.T]... [--chapter S.T.C]... [--range S.T:from-to]...\n"
-    "       [--audio NAME|N] [--subtitle NAME|N] [--profile 0-5] [--size 0-7|WxH] [--fps 0-4]\n"
-    "       [--video-kbps V] [--audio-kbps A] [--aspect 4:3|16:9] [--output-folder DIR] [--shutdown]\n"
-    "       [--save-settings] [--yes]\n"
-    "Rows are numbered as 'dorvane-cli titles' shows them; without any, the longest title is converted.\n";
+    "usage: dorvane-cli convert <disc> [--title S.T]... [--chapter S.T.C]... [--range S.T:from-to]... [options]\n"
+    "Try 'dorvane-cli convert --help' for the options and what their numbers mean.\n";
 
 struct UsageError {
   std::string message;
@@ -48,8 +47,13 @@ void apply_settings_options(const CommandLine& line, convert::ConversionSettings
     if (x == std::string::npos) {
       convert::OnFrameSizeSelected(settings, ranged("--size", *v, 0, 7));
     } else {
-      settings.width = ranged("--size", v->substr(0, x), 16, 4096);
-      settings.height = ranged("--size", v->substr(x + 1), 16, 4096);
+      // The encoder works on 2x2 blocks of colour: an odd size cannot be coded.
+      const auto w = parse_int(v->substr(0, x)), h = parse_int(v->substr(x + 1));
+      if (!w || !h || *w < 16 || *h < 16 || *w > 4096 || *h > 4096 || *w % 2 || *h % 2)
+        throw UsageError{"--size takes a row 0 to 7 or an even WIDTHxHEIGHT from 16x16 to 4096x4096, not '" + *v +
+                         "'"};
+      settings.width = *w;
+      settings.height = *h;
     }
   }
   if (auto v = line.last("--fps")) convert::OnFrameRateSelected(settings, ranged("--fps", *v, 0, 4));
@@ -72,7 +76,6 @@ void apply_settings_options(const CommandLine& line, convert::ConversionSettings
     settings.output_folder = absolute_folder(*v);
     if (settings.output_folder.back() != '/') settings.output_folder += '/';
   }
-  if (line.has("--shutdown")) convert::OnShutdownChecked(settings, true);
 }
 
 std::string format_seconds(double seconds) {
@@ -151,25 +154,33 @@ void choose_streams(const CommandLine& line, SourceList& list) {
   }
 }
 
+void show_item_errors(const std::vector<std::string>& lines, void* host) {
+  static_cast<TerminalHost*>(host)->ShowItemErrors(lines);
+}
+
 }  // namespace
 
 // Converts ticked rows of a disc with the saved settings, as the Start Converting button does.
 int convert_command(const std::vector<std::string>& words) {
+  if (asks_for_help(words)) return print_help("convert");
   std::string error;
   const auto line = parse_command_line(
       words,
       {"--title", "--chapter", "--range", "--audio", "--subtitle", "--profile", "--size", "--fps", "--video-kbps",
        "--audio-kbps", "--aspect", "--output-folder"},
-      {"--shutdown", "--save-settings", "--yes"}, &error);
+      {"--shutdown", "--save-settings", "--yes", "--verbose"}, &error);
   if (!line || line->positional.size() != 1) {
-    std::fprintf(stderr, "dorvane-cli convert: %s\n%s", line ? "one disc folder is needed" : error.c_str(),
-                 kConvertUsage);
+    std::fprintf(stderr, "dorvane-cli convert: %s\n%s", line ? "one disc is needed" : error.c_str(), kConvertUsage);
     return kExitUsage;
   }
 
-  platform::SystemServices& services = platform::linux_services();
+  platform::SystemServices& services = disc_services();
   convert::ConversionSettings settings;
   convert::LoadSettings(settings);
+  // The shut-down is asked for run by run: a saved one (the window's box) is not taken over, and
+  // --shutdown is never saved, or every later run, even a failed one, would power the machine off.
+  const int saved_shutdown = settings.shutdown_when_done;
+  settings.shutdown_when_done = 0;
   TerminalHost host(line->has("--yes"));
   SourceList list(services);
   try {
@@ -183,7 +194,8 @@ int convert_command(const std::vector<std::string>& words) {
   }
 
   convert::CConversionJob job;
-  convert::ConversionJobRunner runner(job);
+  convert::ConversionJobRunner job_runner(job);
+  QuietRunner runner(job_runner, line->has("--verbose"), show_item_errors, &host);
   convert::ConversionQueue queue(list, settings, runner, services, host);
   frameserver::install_frame_server();
   install_interrupt_handler();
@@ -194,12 +206,20 @@ int convert_command(const std::vector<std::string>& words) {
   engine_set_progress_hook(nullptr, nullptr);
   running_queue = nullptr;
 
+  settings.shutdown_when_done = saved_shutdown;
   if (line->has("--save-settings") && !convert::SaveSettings(settings))
     std::fprintf(stderr, "dorvane-cli convert: the settings could not be saved to %s\n",
                  convert::SettingsFilePath().c_str());
+  // As the window does: after a queue that ran to its end, whatever its items' results.
+  const bool ran_to_end =
+      outcome == convert::QueueOutcome::Finished || outcome == convert::QueueOutcome::ItemsFailed;
+  if (ran_to_end) {
+    for (const auto& item : queue.results())
+      if (item.result == 2) std::printf("wrote %s\n", item.output_path.c_str());
+    if (line->has("--shutdown")) announce_and_shut_down(services);
+  }
   switch (outcome) {
     case convert::QueueOutcome::Finished:
-      for (const auto& item : queue.results()) std::printf("wrote %s\n", item.output_path.c_str());
       return kExitOk;
     case convert::QueueOutcome::Cancelled:
       std::printf("Cancelled; later items were not started.\n");

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "dvd/disc.h"
+#include "dvd/disc_location.h"
 #include "dvd/open_disc.h"
 #include "platform/system_services.h"
 
@@ -18,6 +20,20 @@ class GivenFolder final : public platform::FolderPicker {
   std::string folder_;
 };
 
+// Images and devices carry their own label; see disc_services().
+class DiscServices final : public platform::SystemServices {
+ public:
+  explicit DiscServices(platform::SystemServices& system) : system_(system) {}
+  std::optional<std::string> volume_label(const std::string& path) override {
+    return dvd::disc_volume_label(system_, path);
+  }
+  std::optional<uint64_t> free_bytes(const std::string& folder) override { return system_.free_bytes(folder); }
+  bool request_shutdown() override { return system_.request_shutdown(); }
+
+ private:
+  platform::SystemServices& system_;
+};
+
 }  // namespace
 
 std::string absolute_folder(const std::string& folder) {
@@ -27,9 +43,41 @@ std::string absolute_folder(const std::string& folder) {
   return path.lexically_normal().string();
 }
 
+platform::SystemServices& disc_services() {
+  static DiscServices services(platform::linux_services());
+  return services;
+}
+
 bool load_disc(SourceList& list, const std::string& folder, OpenDiscHost& host, platform::SystemServices& services) {
-  GivenFolder picker(absolute_folder(folder));
-  return open_disc(list, picker, host, services, reader_library_catalogue()) == OpenDiscResult::Loaded;
+  const std::string path = absolute_folder(folder);
+  const dvd::DiscLocation location = dvd::locate_disc(path);
+  if (location.kind == dvd::LocationKind::Missing || location.kind == dvd::LocationKind::NoDvd) {
+    // "x: no such folder", "x holds no DVD-Video (VIDEO_TS) folder"
+    std::fprintf(stderr, "dorvane-cli: %s%s %s\n", folder.c_str(),
+                 location.kind == dvd::LocationKind::Missing ? ":" : "", dvd::location_problem(location).c_str());
+    return false;
+  }
+  GivenFolder picker(path);
+  if (open_disc(list, picker, host, services, reader_library_catalogue()) != OpenDiscResult::Loaded) return false;
+  if (list.tree().node_count() > 0) return true;
+
+  // Nothing listed: a disc of short titles only, or one that cannot be read at all.
+  std::string error;
+  const std::unique_ptr<dvd::Disc> disc = dvd::Disc::open(path, &error);
+  if (!disc) {
+    std::fprintf(stderr, "dorvane-cli: %s: %s\n", folder.c_str(), error.c_str());
+    return false;
+  }
+  int unreadable = 0;
+  for (int s = 0; s < disc->title_set_count(); ++s) unreadable += disc->title_set(s).titles.empty() ? 1 : 0;
+  if (disc->title_set_count() == 0 || unreadable == disc->title_set_count()) {
+    std::fprintf(stderr, "dorvane-cli: %s: %s\n", folder.c_str(),
+                 disc->title_set_count() == 0
+                     ? "the disc lists no title sets"
+                     : ("none of the disc's " + std::to_string(unreadable) + " title sets can be read").c_str());
+    return false;
+  }
+  return true;
 }
 
 TreeNode* find_title(const SourceList& list, int set_number, int title_number) {

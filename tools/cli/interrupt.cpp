@@ -21,4 +21,6 @@ void install_interrupt_handler() {
 
 bool interrupted() { return interrupt_flag != 0; }
 
+void clear_interrupt() { interrupt_flag = 0; }
+
 }  // namespace cli

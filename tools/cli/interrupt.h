@@ -9,5 +9,7 @@ namespace cli {
 void install_interrupt_handler();
 // True once Ctrl-C was pressed.
 bool interrupted();
+// Forgets an earlier Ctrl-C, before a new wait that Ctrl-C ends.
+void clear_interrupt();
 
 }  // namespace cli

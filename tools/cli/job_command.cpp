@@ -7,6 +7,7 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/disc_session.h"
+#include "cli/engine_log.h"
 #include "cli/interrupt.h"
 #include "cli/terminal_host.h"
 #include "convert/conversion_job.h"
@@ -20,8 +21,8 @@ namespace cli {
 namespace {
 
 constexpr const char* kJobUsage =
-    "usage: dorvane-cli job <folder> --set S --title T [--audio A] [--subtitle N] [--start s] [--end e]\n"
-    "       [--size WxH] [--fps-index I] [--video-kbps V] [--audio-kbps A] [--aspect 4:3|16:9] -o out.mp4\n";
+    "usage: dorvane-cli job <disc> --set S --title T -o FILE [options]\n"
+    "Try 'dorvane-cli job --help' for the options.\n";
 
 convert::CConversionJob* running_job = nullptr;
 
@@ -59,11 +60,12 @@ int fail(const std::string& message) {
 
 // One conversion job filled from the command line and run as the queue would run it.
 int job_command(const std::vector<std::string>& words) {
+  if (asks_for_help(words)) return print_help("job");
   std::string error;
   const auto line = parse_command_line(words,
                                        {"--set", "--title", "--audio", "--subtitle", "--start", "--end", "--size",
                                         "--fps-index", "--video-kbps", "--audio-kbps", "--aspect", "-o"},
-                                       {}, &error);
+                                       {"--verbose"}, &error);
   if (!line) return fail(error + "\n" + kJobUsage);
   if (line->positional.size() != 1 || !line->has("--set") || !line->has("--title") || !line->has("-o"))
     return fail(std::string("a folder, --set, --title and -o are needed\n") + kJobUsage);
@@ -72,7 +74,19 @@ int job_command(const std::vector<std::string>& words) {
   const std::optional<int> title = parse_int(*line->last("--title"));
   if (!set || !title || *set < 1 || *title < 1) return fail("--set and --title are numbers from 1");
 
-  platform::SystemServices& services = platform::linux_services();
+  // Checked before the disc is read: a size the encoder cannot code is refused at once.
+  std::optional<std::pair<int, int>> size;
+  if (auto s = line->last("--size")) {
+    const size_t x = s->find_first_of("xX");
+    const auto w = x == std::string::npos ? std::nullopt : parse_int(s->substr(0, x));
+    const auto h = x == std::string::npos ? std::nullopt : parse_int(s->substr(x + 1));
+    // The encoder works on 2x2 blocks of colour: an odd size cannot be coded.
+    if (!w || !h || *w <= 0 || *h <= 0 || *w % 2 || *h % 2)
+      return fail("--size takes an even WIDTHxHEIGHT, not '" + *s + "'");
+    size = std::pair{*w, *h};
+  }
+
+  platform::SystemServices& services = disc_services();
   TerminalHost host(false);
   SourceList list(services);
   if (!load_disc(list, line->positional[0], host, services)) return kExitFailed;
@@ -112,13 +126,7 @@ int job_command(const std::vector<std::string>& words) {
     if (!v || *v <= job.start_seconds || *v > row.end_seconds) return fail("--end must lie after --start within the title");
     job.end_seconds = *v;
   }
-  if (auto s = line->last("--size")) {
-    const size_t x = s->find_first_of("xX");
-    const auto w = x == std::string::npos ? std::nullopt : parse_int(s->substr(0, x));
-    const auto h = x == std::string::npos ? std::nullopt : parse_int(s->substr(x + 1));
-    if (!w || !h || *w <= 0 || *h <= 0) return fail("--size takes WIDTHxHEIGHT");
-    job.SetFrameSize(*w, *h);
-  }
+  if (size) job.SetFrameSize(size->first, size->second);
   if (auto f = line->last("--fps-index")) {
     const auto n = parse_int(*f);
     if (!n || *n < 0 || *n > 4) return fail("--fps-index takes 0 to 4");
@@ -142,14 +150,23 @@ int job_command(const std::vector<std::string>& words) {
   running_job = &job;
   engine_set_message_pump(pump);
   job.SetProgressHook(print_report, nullptr);
+  StderrCapture capture(line->has("--verbose"));
   const int result = job.Run();
+  const std::string log = capture.finish();
   running_job = nullptr;
   engine_set_message_pump(nullptr);
   engine_set_progress_hook(nullptr, nullptr);
   std::printf("\n");
+  std::fflush(stdout);
   if (result == 2) return kExitOk;
-  std::fprintf(stderr, "dorvane-cli job: the conversion did not complete (engine result %d)\n", result);
-  return interrupted() ? kExitCancelled : kExitFailed;
+  if (interrupted()) {
+    std::fprintf(stderr, "dorvane-cli job: interrupted\n");
+    return kExitCancelled;
+  }
+  std::fprintf(stderr, "dorvane-cli job: the conversion failed\n");
+  if (!line->has("--verbose"))
+    for (const std::string& text : error_lines(log)) std::fprintf(stderr, "  %s\n", text.c_str());
+  return kExitFailed;
 }
 
 }  // namespace cli

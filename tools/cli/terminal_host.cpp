@@ -8,6 +8,23 @@
 
 namespace cli {
 
+std::string bounded_status(const std::string& status) {
+  long long hours = 0, minutes = 0, seconds = 0;
+  double percent = 0;
+  int consumed = 0;
+  if (std::sscanf(status.c_str(), "Remain: %lld:%lld:%lld; Finished: %lf%%%n", &hours, &minutes, &seconds, &percent,
+                  &consumed) != 4 ||
+      static_cast<size_t>(consumed) != status.size())
+    return status;
+  long long remaining = hours * 3600 + minutes * 60 + seconds;
+  // Past the estimate the queue's figures run on: the end is near, not behind.
+  if (hours < 0 || minutes < 0 || seconds < 0 || remaining < 0 || percent >= 100) remaining = 0;
+  char text[128];
+  std::snprintf(text, sizeof text, "Remain: %02lld:%02lld:%02lld; Finished: %.2f%%", remaining / 3600,
+                remaining % 3600 / 60, remaining % 60, std::clamp(percent, 0.0, 100.0));
+  return text;
+}
+
 std::string progress_bar(int position, int width) {
   const int filled = std::clamp(position, 0, 100) * width / 100;
   return "[" + std::string(static_cast<size_t>(filled), '#') + std::string(static_cast<size_t>(width - filled), '.') + "]";
@@ -49,7 +66,9 @@ void TerminalHost::OpenProgress(const std::string& item_text) {
   std::fflush(stdout);
 }
 
-void TerminalHost::UpdateProgress(int position, const std::string& status) {
+void TerminalHost::UpdateProgress(int position, const std::string& queue_status) {
+  position = std::clamp(position, 0, 100);
+  const std::string status = bounded_status(queue_status);
   if (terminal_) {
     std::printf("\r%s %s\033[K", progress_bar(position, 30).c_str(), status.c_str());
   } else {
@@ -59,6 +78,13 @@ void TerminalHost::UpdateProgress(int position, const std::string& status) {
   }
   last_position_ = position;
   std::fflush(stdout);
+}
+
+void TerminalHost::ShowItemErrors(const std::vector<std::string>& lines) {
+  if (terminal_ && last_position_ >= 0) std::printf("\n");
+  last_position_ = -1;
+  std::fflush(stdout);
+  for (const std::string& line : lines) std::fprintf(stderr, "  %s\n", line.c_str());
 }
 
 void TerminalHost::CloseProgress() {

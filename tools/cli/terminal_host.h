@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "convert/queue_host.h"
 #include "dvd/open_disc_host.h"
@@ -23,6 +24,9 @@ class TerminalHost final : public OpenDiscHost, public QueueHost {
   bool PreviewStopped() override { return true; }  // there is no preview here
   void StopPreview() override {}
 
+  // A failed item's error lines, on standard error, after ending the progress line.
+  void ShowItemErrors(const std::vector<std::string>& lines);
+
  private:
   bool assume_yes_;
   bool terminal_;  // standard output is a terminal: redraw one line
@@ -32,5 +36,10 @@ class TerminalHost final : public OpenDiscHost, public QueueHost {
 
 // "[#######.............]" of `width` cells for 0..100 (more than 100 fills the bar).
 std::string progress_bar(int position, int width);
+
+// The queue's status line ("Remain: hh:mm:ss; Finished: nn.nn%") held to what a person can
+// believe: at most 100 % and never a negative remaining time (an output that runs past its
+// estimate does both). Any other text is returned unchanged.
+std::string bounded_status(const std::string& status);
 
 }  // namespace cli

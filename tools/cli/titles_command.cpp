@@ -1,9 +1,11 @@
 #include <cstdio>
 
+#include "cli/catalogue_json.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/disc_session.h"
 #include "cli/terminal_host.h"
+#include "dvd/disc.h"
 #include "platform/system_services.h"
 
 namespace cli {
@@ -21,16 +23,33 @@ void print_choices(const char* what, const std::vector<std::string>& names, int 
 // Every title set, title and chapter as the source list shows them; audio tracks are numbered
 // from 1, subtitles from 0 (0 = none), the numbers the other sub-commands take.
 int titles_command(const std::vector<std::string>& words) {
+  if (asks_for_help(words)) return print_help("titles");
   std::string error;
-  const auto line = parse_command_line(words, {}, {}, &error);
+  const auto line = parse_command_line(words, {}, {"--json", "--verbose"}, &error);
   if (!line || line->positional.size() != 1) {
-    std::fprintf(stderr, "usage: dorvane-cli titles <folder>%s%s\n", error.empty() ? "" : ": ", error.c_str());
+    std::fprintf(stderr, "dorvane-cli titles: %s\nusage: dorvane-cli titles <disc> [--json]\n",
+                 line ? "one disc is needed" : error.c_str());
     return kExitUsage;
   }
-  platform::SystemServices& services = platform::linux_services();
+  platform::SystemServices& services = disc_services();
   TerminalHost host(false);
   SourceList list(services);
   if (!load_disc(list, line->positional[0], host, services)) return kExitFailed;
+
+  if (line->has("--json") || line->has("--verbose")) {
+    std::string error_text;
+    const auto disc = dvd::Disc::open(list.disc_folder, &error_text);
+    if (!disc) {
+      std::fprintf(stderr, "dorvane-cli titles: %s: %s\n", line->positional[0].c_str(), error_text.c_str());
+      return kExitFailed;
+    }
+    if (line->has("--verbose"))
+      for (const std::string& message : disc->log()) std::fprintf(stderr, "dvd: %s\n", message.c_str());
+    if (line->has("--json")) {
+      std::fputs(catalogue_json(*disc, list).c_str(), stdout);
+      return kExitOk;
+    }
+  }
 
   std::printf("Disc %s  label %s\n", list.disc_folder.c_str(), list.disc_label.c_str());
   if (list.tree().node_count() == 0) std::printf("No title of one second or more.\n");
