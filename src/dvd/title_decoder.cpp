@@ -26,6 +26,7 @@
 #include "dvd/sound_timeline.h"
 #include "dvd/subtitle_overlay.h"
 #include "dvd/title_block_reader.h"
+#include "dvd/title_decoder_range.h"
 #include "dvd/title_stream_input.h"
 
 extern "C" {
@@ -134,8 +135,7 @@ class DvdTitleDecoder final : public TitleDecoder {
   std::deque<SubtitleShow> shows_;
 
   // Clock: title ticks of the range start and end, the picture interval.
-  int64_t range_start_ = 0;
-  int64_t range_end_ = 0;
+  DecodeRange range_;
   int64_t picture_interval_ = 3003;
   PictureClock picture_clock_;
   std::deque<av::FramePtr> untimed_;  // decoded, waiting for the clock to place them
@@ -183,25 +183,17 @@ bool DvdTitleDecoder::open(const TitleRequest& request, std::string* error) {
   }
   if (request.subtitle_index > 0) subtitle_ = &title_->subtitles[request.subtitle_index - 1];
 
-  // Times that are not numbers count as 0: the start of the title, or no end.
-  const double asked_start = std::isfinite(request.start_seconds) ? request.start_seconds : 0.0;
-  const double asked_end = std::isfinite(request.end_seconds) ? request.end_seconds : 0.0;
-  const double start = std::floor(std::max(asked_start, 0.0));
-  double end = title_->duration_seconds;
-  if (asked_end > start) end = std::min(asked_end, end);
+  // The range runs from the exact start: the seek lands on a VOBU before it, and the pictures
+  // and sound decoded ahead of the start are dropped (place_picture, the sound timeline).
+  range_ = decode_range(request.start_seconds, request.end_seconds, title_->duration_seconds);
   std::unique_ptr<TitleBlockReader> blocks = TitleBlockReader::open(disc_->reader(), *set_, *title_, error);
   if (!blocks) return false;
-  if (!blocks->seek(start)) {
+  if (!blocks->seek(range_.seek_seconds)) {
     *error = "the start lies beyond the title";
     return false;
   }
   input_ = std::make_unique<TitleStreamInput>(std::move(blocks));
-  range_start_ = seconds_to_ticks(start);
-  picture_clock_ = PictureClock(range_start_);
-  // To the title's end: run to the end of the data, since the IFO's duration can fall short of
-  // the stream (NTSC cell times counted at 30 frames a second).
-  const bool to_end = asked_end <= start || asked_end >= title_->duration_seconds;
-  range_end_ = to_end ? INT64_MAX : seconds_to_ticks(end);
+  picture_clock_ = PictureClock(range_.start);
 
   const PictureSize size = output_picture_size(set_->height, set_->display_aspect,
                                                request.out_width, request.out_height);
@@ -213,9 +205,9 @@ bool DvdTitleDecoder::open(const TitleRequest& request, std::string* error) {
   info_.sample_rate = request.out_sample_rate > 0 ? request.out_sample_rate
                       : track_                    ? track_->sample_rate
                                                   : 48000;
-  info_.duration_seconds = end - start;
+  info_.duration_seconds = range_.duration_seconds;
   picture_interval_ = av_rescale_q(1, av_inv_q(set_->frame_rate), AVRational{1, 90000});
-  if (track_) sound_clock_.emplace(info_.sample_rate, to_end ? 0.0 : info_.duration_seconds);
+  if (track_) sound_clock_.emplace(info_.sample_rate, range_.to_title_end() ? 0.0 : info_.duration_seconds);
 
   if (track_ && (track_->format == AudioFormat::Ac3 || track_->format == AudioFormat::Dts)) {
     splitter_ = AudioFrameSplitter::create(audio_codec(track_->format));
@@ -316,10 +308,10 @@ void DvdTitleDecoder::demux_one() {
       if (!held_.empty()) release_held(false);
       // Sound that has not reached the range end two seconds of video after it never will
       // (a track that stops early): it is completed with silence instead of reading on.
-      if (video_done_ && sound_clock_ && !audio_done_ && range_end_ != INT64_MAX &&
-          demux_clock_ > range_end_ + 2 * kTicksPerSecond) {
+      if (video_done_ && sound_clock_ && !audio_done_ && !range_.to_title_end() &&
+          demux_clock_ > range_.end + 2 * kTicksPerSecond) {
         const int64_t from = sound_clock_->delivered();
-        queue_silence(from, sound_clock_->pad_to(ticks_to_seconds(range_end_ - range_start_)));
+        queue_silence(from, sound_clock_->pad_to(ticks_to_seconds(range_.end - range_.start)));
         audio_done_ = true;
       }
     } else if (index == audio_index_) {
@@ -366,7 +358,7 @@ void DvdTitleDecoder::finish_input() {
   // Sound that ends before the pictures is completed with silence up to the last picture's end.
   if (sound_clock_ && !audio_done_ && picture_clock_.last() != PictureClock::kNoStamp) {
     const int64_t from = sound_clock_->delivered();
-    queue_silence(from, sound_clock_->pad_to(ticks_to_seconds(picture_clock_.last_end() - range_start_)));
+    queue_silence(from, sound_clock_->pad_to(ticks_to_seconds(picture_clock_.last_end() - range_.start)));
   }
   video_done_ = audio_done_ = true;
 }
@@ -411,12 +403,13 @@ void DvdTitleDecoder::place_timed() {
 
 void DvdTitleDecoder::place_picture(av::FramePtr picture, int64_t time) {
   if (video_done_) return;
-  const int64_t half = picture_interval_ / 2;
-  if (time < range_start_ - half) return;  // decoded only to reach the range start
-  if (range_end_ != INT64_MAX && time >= range_end_ - half) {
-    release_held(true);
-    video_done_ = true;
-    return;
+  switch (picture_spot(time, range_, picture_interval_)) {
+    case PictureSpot::BeforeRange: return;  // decoded only to reach the range start
+    case PictureSpot::AtEnd:
+      release_held(true);
+      video_done_ = true;
+      return;
+    case PictureSpot::InRange: break;
   }
   if (!subtitle_) return finish_picture(std::move(picture), time);
   // Sub-pictures are multiplexed near their display time, video up to a second ahead of it:
@@ -457,10 +450,10 @@ void DvdTitleDecoder::finish_picture(av::FramePtr picture, int64_t time) {
     out = scaler_->scale(*picture);
     if (!out) return fail("the picture cannot be scaled");
   }
-  out->pts = time - range_start_;
+  out->pts = time - range_.start;
   DecodedUnit unit;
   unit.kind = DecodedUnit::Kind::Picture;
-  unit.time = std::max(ticks_to_seconds(time - range_start_), 0.0);
+  unit.time = std::max(ticks_to_seconds(time - range_.start), 0.0);
   unit.frame = std::move(out);
   pictures_.push_back(std::move(unit));
 }
@@ -511,7 +504,7 @@ void DvdTitleDecoder::take_sound(const AVFrame& sound) {
   if (converted <= 0) return;
   out->nb_samples = converted;
   const double time = stamp == AV_NOPTS_VALUE ? sound_clock_->next_time()
-                                              : ticks_to_seconds(stamp - range_start_);
+                                              : ticks_to_seconds(stamp - range_.start);
   // The silence goes before the chunk: it starts where the sound delivered so far ends.
   const int64_t from = sound_clock_->delivered();
   const SoundTimeline::Placement place = sound_clock_->place(time, converted);

@@ -18,7 +18,10 @@ struct TitleRequest {
   int title = 0;             // title within its set, from 0
   int audio_index = 0;       // the title's audio track, from 0; ignored when the title has none
   int subtitle_index = 0;    // 0 = none, n = the title's subtitle stream n-1, burned into the picture
-  double start_seconds = 0;  // seconds from the title start; rounded down to a whole second
+  // Seconds from the title start, fractions included: the first picture delivered is the first
+  // that lies no more than half a picture interval before the start (it fills the range's first
+  // frame); the sound starts at the start's exact sample.
+  double start_seconds = 0;
   double end_seconds = 0;    // seconds from the title start; <= start means to the title's end
   // Picture size: 0 x 0 gives square pixels at the title's display aspect (4:3 -> height*4/3,
   // 16:9 -> height*16/9, widths even; 720x480 4:3 gives 640x480).

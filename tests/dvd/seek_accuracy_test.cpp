@@ -50,7 +50,9 @@ TEST(SeekAccuracy, RangeStartsInsideGopsGiveTheSamePictures) {
   }
   ASSERT_GE(reference.size(), 140u);
 
-  for (int second : {1, 2, 3, 4}) {
+  // Whole seconds, and starts between pictures inside a GOP (2.46 s lies between picture 73 at
+  // 2.4358 s and 74 at 2.4691 s: the range opens on 74).
+  for (double second : {1.0, 2.0, 3.0, 4.0, 1.3, 2.46, 3.71}) {
     request.start_seconds = second;
     auto decoder = dvd::open_title_decoder(request, &error);
     ASSERT_TRUE(decoder) << error;

@@ -78,9 +78,43 @@ INSTANTIATE_TEST_SUITE_P(
                       ChapterCase{"NtscThird", "ntsc_4x3", 8.0, 8, kNtscFrame},
                       ChapterCase{"PalSecond", "pal_16x9_subs", 4.0, 4, 0.04},
                       ChapterCase{"SecondSegment", "multi_vob", 5.0, 5, kNtscFrame},
-                      ChapterCase{"ThirdSegmentAfterVobSplit", "multi_vob", 10.0, 10, kNtscFrame},
-                      ChapterCase{"MidChapterSecond", "ntsc_4x3", 6.5, 6, kNtscFrame}),
+                      ChapterCase{"ThirdSegmentAfterVobSplit", "multi_vob", 10.0, 10, kNtscFrame}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A range chosen to fractions of a second, across the join of two segments: it opens on the first
+// picture at its start (not on the whole second before it), its sound starts at the same instant,
+// and it lasts exactly from its start to its end.
+TEST(TitleDecoder, FractionalRangeStartsAndEndsWhereAsked) {
+  dvd::TitleRequest r = request_for("multi_vob");
+  r.start_seconds = 3.3;  // between pictures 98 (3.2699 s) and 99 (3.3033 s)
+  r.end_seconds = 11.6;   // between pictures 347 (11.578 s) and 348 (11.611 s)
+  auto decoder = open(r);
+  ASSERT_TRUE(decoder);
+  EXPECT_NEAR(decoder->info().duration_seconds, 8.3, 1e-9);
+  const Decoded d = decode_all(*decoder);
+  ASSERT_TRUE(d.ended) << d.error;
+  EXPECT_TRUE(d.times_ordered);
+  EXPECT_TRUE(d.sound_times_exact);
+  ASSERT_EQ(d.picture_times.size(), 249u);  // pictures 99 to 347
+  EXPECT_NEAR(d.picture_times[0], 99 * kNtscFrame - 3.3, 1e-3);
+  EXPECT_NEAR(d.picture_levels[0], grey_level(3), 3);
+  EXPECT_NEAR(d.picture_levels.back(), grey_level(11), 3);
+  EXPECT_EQ(d.sound.size() / 2, static_cast<size_t>(8.3 * 48000 + 0.5));
+
+  // Flashes of seconds 4 to 11 (picture 120 at 4.004 s, ..., picture 330 at 11.011 s), each
+  // with its beep, on the range clock.
+  std::vector<double> flashes;
+  for (size_t i = 0; i < d.picture_levels.size(); ++i)
+    if (d.picture_levels[i] > 200) flashes.push_back(d.picture_times[i]);
+  const std::vector<double> beeps = dvd_test::beep_onsets(d.sound, d.sample_rate);
+  ASSERT_EQ(flashes.size(), 8u);
+  ASSERT_EQ(beeps.size(), 8u);
+  for (int s = 4; s <= 11; ++s) {
+    EXPECT_NEAR(flashes[s - 4], 30 * s * kNtscFrame - 3.3, kNtscFrame / 2) << "second " << s;
+    EXPECT_NEAR(beeps[s - 4], s - 3.3, kNtscFrame) << "second " << s;
+    EXPECT_NEAR(beeps[s - 4], flashes[s - 4], kNtscFrame) << "second " << s;
+  }
+}
 
 TEST(TitleDecoder, SoundStaysWithPicturesAcrossCellsAndVobFiles) {
   auto decoder = open(request_for("multi_vob"));
@@ -227,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TitleDecoder, RangeEndsAtItsEndTime) {
   dvd::TitleRequest r = request_for("ntsc_4x3");
-  r.start_seconds = 2.7;  // rounded down to 2
+  r.start_seconds = 2;
   r.end_seconds = 5;
   auto decoder = open(r);
   ASSERT_TRUE(decoder);

@@ -32,6 +32,8 @@ struct OutputFacts {
   int pictures = 0;
   double duration = 0;
   int first_picture_luma = -1;  // mean luma of the centre of the first decoded picture
+  std::vector<double> picture_times;  // seconds, in decoding order (no B-frames: display order)
+  std::vector<int> picture_lumas;     // mean luma of each picture's centre
 };
 
 OutputFacts inspect(const std::string& path) {
@@ -60,12 +62,13 @@ OutputFacts inspect(const std::string& path) {
   av::FramePtr frame(av_frame_alloc());
   const auto take_frames = [&] {
     while (avcodec_receive_frame(dec.get(), frame.get()) >= 0) {
-      if (facts.first_picture_luma < 0) {
-        int sum = 0;
-        for (int y = frame->height / 2 - 8; y < frame->height / 2 + 8; ++y)
-          for (int x = frame->width / 2 - 8; x < frame->width / 2 + 8; ++x) sum += frame->data[0][y * frame->linesize[0] + x];
-        facts.first_picture_luma = sum / 256;
-      }
+      int sum = 0;
+      for (int y = frame->height / 2 - 8; y < frame->height / 2 + 8; ++y)
+        for (int x = frame->width / 2 - 8; x < frame->width / 2 + 8; ++x) sum += frame->data[0][y * frame->linesize[0] + x];
+      if (facts.first_picture_luma < 0) facts.first_picture_luma = sum / 256;
+      facts.picture_lumas.push_back(sum / 256);
+      facts.picture_times.push_back(static_cast<double>(frame->best_effort_timestamp) *
+                                    av_q2d(ctx->streams[v]->time_base));
       ++facts.pictures;
     }
   };
@@ -245,6 +248,39 @@ TEST_F(EngineThroughFrameServer, ASteadyAc3ToneConvertsWithoutDropouts) {
     ADD_FAILURE() << "silent for " << gap.length * 1000 << " ms at " << gap.time << " s";
   for (const tone_test::Dropout& gap : found.no_crossing)
     ADD_FAILURE() << "no zero crossing for " << gap.length * 1000 << " ms at " << gap.time << " s";
+}
+
+// A range chosen to fractions of a second (2.7 s to 9.3 s of the NTSC title, with the job's
+// "-t 6.60"): the file opens on the first picture at 2.7 s, not on the whole second before it,
+// ends at 9.3 s, and its sound starts at the same instant, so every beep stays on its flash.
+TEST_F(EngineThroughFrameServer, AFractionalRangeStartsAndEndsWhereChosen) {
+  set("start", "2.700000");
+  set("end", "9.300000");
+  ASSERT_EQ(run("6.60"), 2);
+  const OutputFacts out = inspect(output_);
+  const double frame = 1001.0 / 30000;
+  ASSERT_FALSE(out.picture_times.empty());
+  EXPECT_NEAR(out.picture_times.front(), 0, frame / 2);
+  // Title picture 81 (2.7027 s): the grey of second 2 (luma 16 + 6 * 2), not its flash at 2.002 s.
+  EXPECT_NEAR(out.first_picture_luma, 28, 4);
+  // To picture 278 (9.276 s), in the grey of second 9: 198 pictures, 6.6 s.
+  EXPECT_NEAR(out.pictures, 198, 1);
+  EXPECT_NEAR(out.picture_lumas.back(), 16 + 6 * 9, 4);
+  EXPECT_NEAR(out.picture_times.back() + frame, 6.6, frame);
+  EXPECT_NEAR(out.duration, 6.6, 0.05);
+
+  // Flashes of seconds 3 to 9 (title pictures 90, 120, ...: s * 30 pictures) at s * 30 * frame
+  // - 2.7 s on the file's clock, each with its beep.
+  std::vector<double> flashes;
+  for (size_t i = 0; i < out.picture_lumas.size(); ++i)
+    if (out.picture_lumas[i] > 180) flashes.push_back(out.picture_times[i]);
+  const std::vector<double> beeps = beep_onsets(output_);
+  ASSERT_EQ(flashes.size(), 7u);
+  ASSERT_EQ(beeps.size(), 7u);
+  for (int s = 3; s <= 9; ++s) {
+    EXPECT_NEAR(flashes[s - 3], s * 30 * frame - 2.7, frame / 2) << "flash of second " << s;
+    EXPECT_NEAR(beeps[s - 3], flashes[s - 3], frame) << "beep of second " << s;
+  }
 }
 
 int pumped = 0;

@@ -120,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Discs, ServedRange, ::testing::Values(
     RangeCase{"NtscDeinterlaced", "ntsc_4x3", 0, 0, 0, 0, 640, 480, {30000, 1001}, 360, 1},
     RangeCase{"AcrossCellsAndVobFiles", "multi_vob", 0, 0, 0, 0, 640, 480, {30000, 1001}, 450},
     RangeCase{"PalWideFromTheMiddle", "pal_16x9_subs", 0, 0, 3, 6, 1024, 576, {25, 1}, 75},
-    RangeCase{"SecondTitleSet", "two_sets", 1, 0, 2, 0, 640, 480, {30000, 1001}, 210}),
+    RangeCase{"SecondTitleSet", "two_sets", 1, 0, 2, 0, 640, 480, {30000, 1001}, 210},
+    // Chosen to fractions of a second: from the first picture at the start (2.7 s: picture 81 at
+    // 2.7027 s; 3.31 s: picture 83 at 3.32 s) to the last one before the end.
+    RangeCase{"NtscFractionalRange", "ntsc_4x3", 0, 0, 2.7, 9.3, 640, 480, {30000, 1001}, 198},
+    RangeCase{"PalFractionalRange", "pal_16x9_subs", 0, 0, 3.31, 6.63, 1024, 576, {25, 1}, 83}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Frequency of the beep that starts at `second` of the served sound, from its zero crossings.
