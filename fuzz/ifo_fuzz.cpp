@@ -1,0 +1,74 @@
+// libFuzzer harness for the information-file path: the check decides, and whatever it accepts is
+// parsed by the system's libdvdread and walked table by table, as the probe helper does. The
+// point is that an accepted file never makes libdvdread fault; the sanitizers report any fault,
+// and an accepted file that libdvdread refuses is reported too, since libdvdread's refusals are
+// where it frees memory twice.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <dvdread/dvd_reader.h>
+#include <dvdread/ifo_read.h>
+
+#include "dvd/ifo_check.h"
+#include "dvd/ifo_walk.h"
+
+namespace {
+
+std::string g_folder;
+
+void quiet(void*, dvd_logger_level_t, const char*, va_list) {}
+
+bool write_file(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
+}
+
+void remove_folder() {
+  std::error_code ec;
+  if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ec);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/dorvane-ifo-fuzz-XXXXXX";
+  if (!mkdtemp(pattern.data())) std::abort();
+  g_folder = pattern;
+  std::atexit(remove_folder);
+  std::error_code ec;
+  if (!std::filesystem::create_directory(g_folder + "/VIDEO_TS", ec)) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const bool manager = size >= 12 && std::memcmp(data, "DVDVIDEO-VMG", 12) == 0;
+  const dvd::IfoKind kind = manager ? dvd::IfoKind::VideoManager : dvd::IfoKind::TitleSet;
+  if (!dvd::ifo_fault(data, size, kind).empty()) return 0;
+
+  // libdvdread gets exactly what the program would give it: the readable blocks, as the IFO.
+  const std::string name = manager ? "VIDEO_TS.IFO" : "VTS_01_0.IFO";
+  if (!write_file(g_folder + "/VIDEO_TS/" + name, data, dvd::ifo_readable_size(size))) std::abort();
+  const dvd_logger_cb logger{quiet};
+  dvd_reader_t* reader = DVDOpen2(nullptr, &logger, g_folder.c_str());
+  if (!reader) std::abort();
+  ifo_handle_t* ifo = ifoOpen(reader, manager ? 0 : 1);
+  if (!ifo) {
+    std::fprintf(stderr, "libdvdread refused a file the check accepted\n");
+    std::abort();
+  }
+  volatile uint64_t sum = dvd::walk_ifo(*ifo);
+  (void)sum;
+  ifoClose(ifo);
+  DVDClose(reader);
+  unlink((g_folder + "/VIDEO_TS/" + name).c_str());
+  return 0;
+}

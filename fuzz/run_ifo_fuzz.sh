@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs the IFO fuzzer for DORVANE_FUZZ_SECONDS (default 60), seeded with the information files of
+# the generated test discs and the damaged ones. Fails on any crash, hang (10 s on one input) or
+# sanitizer report; the input that caused it is kept in <artifacts>.
+#
+#   run_ifo_fuzz.sh <fuzzer> <test discs> <damaged-ifo folder> <artifacts>
+set -euo pipefail
+fuzzer=$1 discs=$2 damaged=$3 artifacts=$4
+seconds=${DORVANE_FUZZ_SECONDS:-60}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/corpus" "$work/seeds" "$artifacts"
+for file in "$discs"/*/VIDEO_TS/*.IFO "$discs"/*/VIDEO_TS/*.BUP "$damaged"/*.IFO; do
+  [[ -e $file ]] || continue
+  cp "$file" "$work/seeds/$(basename "$(dirname "$(dirname "$file")")")_$(basename "$file")"
+done
+cd "$work"
+exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$artifacts/" "$work/corpus" "$work/seeds"
