@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   ffmpeg dvdauthor xvfb time
   genisoimage python3 e2fsprogs
+  clang libclang-rt-14-dev
 )
 
 missing=()
