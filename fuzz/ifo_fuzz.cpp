@@ -21,6 +21,7 @@
 namespace {
 
 std::string g_folder;
+uint64_t g_inputs = 0, g_accepted = 0;  // how much of the run reached libdvdread
 
 void quiet(void*, dvd_logger_level_t, const char*, va_list) {}
 
@@ -31,7 +32,9 @@ bool write_file(const std::string& path, const uint8_t* data, size_t size) {
   return std::fclose(f) == 0 && ok;
 }
 
-void remove_folder() {
+void finish() {
+  std::fprintf(stderr, "ifo_fuzz: %llu of %llu inputs passed the check and were parsed by libdvdread\n",
+               static_cast<unsigned long long>(g_accepted), static_cast<unsigned long long>(g_inputs));
   std::error_code ec;
   if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ec);
 }
@@ -43,7 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/dorvane-ifo-fuzz-XXXXXX";
   if (!mkdtemp(pattern.data())) std::abort();
   g_folder = pattern;
-  std::atexit(remove_folder);
+  std::atexit(finish);
   std::error_code ec;
   if (!std::filesystem::create_directory(g_folder + "/VIDEO_TS", ec)) std::abort();
   return 0;
@@ -52,7 +55,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool manager = size >= 12 && std::memcmp(data, "DVDVIDEO-VMG", 12) == 0;
   const dvd::IfoKind kind = manager ? dvd::IfoKind::VideoManager : dvd::IfoKind::TitleSet;
+  ++g_inputs;
   if (!dvd::ifo_fault(data, size, kind).empty()) return 0;
+  ++g_accepted;
 
   // libdvdread gets exactly what the program would give it: the readable blocks, as the IFO.
   const std::string name = manager ? "VIDEO_TS.IFO" : "VTS_01_0.IFO";

@@ -82,6 +82,8 @@ ProbeRun run_ifo_probe(const std::string& program, const std::string& folder,
   SpawnActions spawn;
   posix_spawn_file_actions_addopen(&spawn.actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&spawn.actions, out.fd[1], 1);
+  // Descriptors the program's libraries left inheritable stay with the program.
+  posix_spawn_file_actions_addclosefrom_np(&spawn.actions, 3);
   pid_t pid = 0;
   if (const int e = ::posix_spawn(&pid, program.c_str(), &spawn.actions, nullptr, argv.data(), environ)) {
     run.error = "cannot start " + program + ": " + std::strerror(e);
