@@ -39,6 +39,50 @@ void finish() {
   if (!g_folder.empty()) std::filesystem::remove_all(g_folder, ec);
 }
 
+uint32_t sector_at(const uint8_t* data, size_t at) {
+  return uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 | data[at + 3];
+}
+
+bool chains_whole(const pgcit_t* table) {
+  if (!table) return false;
+  for (int i = 0; i < table->nr_of_pgci_srp; ++i)
+    if (!table->pgci_srp || !table->pgci_srp[i].pgc) return false;
+  return true;
+}
+
+bool menus_whole(const pgci_ut_t* units) {
+  if (!units || !units->lu) return false;
+  for (int i = 0; i < units->nr_of_lus; ++i)
+    if (!chains_whole(units->lu[i].pgcit)) return false;
+  return true;
+}
+
+// The first table the header announces that libdvdread dropped, or nullptr. A dropped table
+// means libdvdread took one of its failure paths on a file the check accepted.
+const char* dropped_table(const ifo_handle_t& ifo, const uint8_t* data, bool manager) {
+  auto announced = [&](size_t at) { return sector_at(data, at) != 0; };
+  if (manager) {
+    if (sector_at(data, 0x84) && !ifo.first_play_pgc) return "first-play program chain";
+    if (!ifo.tt_srpt) return "title search table";
+    if (announced(0xc8) && !menus_whole(ifo.pgci_ut)) return "menu table";
+    if (announced(0xcc) && !ifo.ptl_mait) return "parental table";
+    if (!ifo.vts_atrt) return "attribute table";
+    if (announced(0xd4) && !ifo.txtdt_mgi) return "text table";
+    if (announced(0xd8) && !ifo.menu_c_adt) return "menu cell address table";
+    if (announced(0xdc) && !ifo.menu_vobu_admap) return "menu VOBU map";
+    return nullptr;
+  }
+  if (!ifo.vts_ptt_srpt) return "part-of-title table";
+  if (!chains_whole(ifo.vts_pgcit)) return "program chain table";
+  if (announced(0xd0) && !menus_whole(ifo.pgci_ut)) return "menu table";
+  if (announced(0xd4) && !ifo.vts_tmapt) return "time map table";
+  if (announced(0xd8) && !ifo.menu_c_adt) return "menu cell address table";
+  if (announced(0xdc) && !ifo.menu_vobu_admap) return "menu VOBU map";
+  if (!ifo.vts_c_adt) return "cell address table";
+  if (!ifo.vts_vobu_admap) return "VOBU map";
+  return nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -68,6 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ifo_handle_t* ifo = ifoOpen(reader, manager ? 0 : 1);
   if (!ifo) {
     std::fprintf(stderr, "libdvdread refused a file the check accepted\n");
+    std::abort();
+  }
+  if (const char* dropped = dropped_table(*ifo, data, manager)) {
+    std::fprintf(stderr, "libdvdread dropped the %s of a file the check accepted\n", dropped);
     std::abort();
   }
   volatile uint64_t sum = dvd::walk_ifo(*ifo);
