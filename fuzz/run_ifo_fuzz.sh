@@ -6,11 +6,12 @@
 #
 #   run_ifo_fuzz.sh <fuzzer> <test discs> <damaged-ifo folder> <artifacts>
 set -euo pipefail
-fuzzer=$1 discs=$2 damaged=$3 artifacts=$4
+mkdir -p "$4"
+fuzzer=$(realpath "$1") discs=$(realpath "$2") damaged=$(realpath "$3") artifacts=$(realpath "$4")
 seconds=${DORVANE_FUZZ_SECONDS:-60}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/corpus" "$work/seeds" "$artifacts"
+mkdir -p "$work/corpus" "$work/seeds"
 cp "$(dirname "$0")"/seeds/* "$work/seeds/"
 for file in "$discs"/*/VIDEO_TS/*.IFO "$discs"/*/VIDEO_TS/*.BUP "$damaged"/*.IFO; do
   [[ -e $file ]] || continue
