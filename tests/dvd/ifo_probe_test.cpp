@@ -71,6 +71,20 @@ TEST_F(ProbeFault, ACrashOnTheManagerFileInBothCopiesRefusesTheDisc) {
   EXPECT_NE(error.find("VIDEO_TS.IFO and its backup cannot be used"), std::string::npos) << error;
 }
 
+// Without the helper the checked files are still read, and the user hears that they were not
+// probed.
+TEST(IfoProbe, AMissingHelperLeavesTheCheckedFilesAndSaysSo) {
+  dvd_test::DiscCopy copy("two_sets");
+  make_unseen(copy.video_ts() / "VTS_01_0.IFO", 'f');
+  setenv("DORVANE_IFO_PROBE", "/nonexistent/dorvane-ifo-probe", 1);
+  std::string error;
+  std::unique_ptr<dvd::Disc> disc = dvd::Disc::open(copy.folder(), &error);
+  unsetenv("DORVANE_IFO_PROBE");
+  ASSERT_TRUE(disc) << error;
+  EXPECT_EQ(disc->title_set(0).titles.size(), 1u);
+  EXPECT_TRUE(has_message(*disc, "checked but not probed"));
+}
+
 TEST(IfoProbe, AHangingChildIsStopped) {
   // A child that never answers: the shell waits on a pipe nobody writes to.
   const fs::path script = fs::temp_directory_path() / "dorvane-hanging-probe.sh";
