@@ -84,8 +84,16 @@ ProbeRun run_ifo_probe(const std::string& program, const std::string& folder,
   posix_spawn_file_actions_adddup2(&spawn.actions, out.fd[1], 1);
   // Descriptors the program's libraries left inheritable stay with the program.
   posix_spawn_file_actions_addclosefrom_np(&spawn.actions, 3);
+  // A process group of its own: Ctrl-C at the terminal is for the program, and must not kill the
+  // child and make the file it was reading look damaged.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = 0;
-  if (const int e = ::posix_spawn(&pid, program.c_str(), &spawn.actions, nullptr, argv.data(), environ)) {
+  const int e = ::posix_spawn(&pid, program.c_str(), &spawn.actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (e != 0) {
     run.error = "cannot start " + program + ": " + std::strerror(e);
     return run;
   }

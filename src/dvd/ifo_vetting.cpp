@@ -171,7 +171,7 @@ std::unique_ptr<VettedIfos> VettedIfos::make(dvd_reader_t* source,
       if (!file.copies.empty() && !verdicts().find(file.copies.front().bytes)) pending.push_back(file.number);
     if (pending.empty()) break;
     if (program.empty()) {
-      messages.push_back("the disc's information files were checked but not probed: the helper " 
+      messages.push_back("the disc's information files were checked but not probed: the helper "
                          "dorvane-ifo-probe is missing");
       break;
     }
@@ -181,7 +181,8 @@ std::unique_ptr<VettedIfos> VettedIfos::make(dvd_reader_t* source,
       break;
     }
     for (int n : run.passed) verdicts().remember(files[n].copies.front().bytes, true);
-    if (run.finished) break;
+    // A helper that failed only after every file parsed and closed cleanly blames none of them.
+    if (run.finished || run.passed.size() == pending.size()) break;
     InfoFile& culprit = files[pending[run.passed.size()]];
     verdicts().remember(culprit.copies.front().bytes, false);
     drop_known_faults(culprit);

@@ -2,6 +2,8 @@
 // crashes or hangs costs a title set (or its IFO, when the backup is sound), never the program.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,16 +87,40 @@ TEST(IfoProbe, AMissingHelperLeavesTheCheckedFilesAndSaysSo) {
   EXPECT_TRUE(has_message(*disc, "checked but not probed"));
 }
 
-TEST(IfoProbe, AHangingChildIsStopped) {
-  // A child that never answers: the shell waits on a pipe nobody writes to.
-  const fs::path script = fs::temp_directory_path() / "dorvane-hanging-probe.sh";
-  {
-    std::ofstream out(script);
-    out << "#!/bin/sh\necho ok 0\nexec sleep 30\n";
+// A stand-in for the helper, as a shell script; removed by the destructor.
+class FakeProbe {
+ public:
+  explicit FakeProbe(const std::string& body) : path_(fs::temp_directory_path() / ("dorvane-fake-probe-" + std::to_string(::getpid()))) {
+    std::ofstream(path_) << "#!/bin/sh\n" << body;
+    fs::permissions(path_, fs::perms::owner_all);
   }
-  fs::permissions(script, fs::perms::owner_all);
-  const dvd::ProbeRun run = dvd::run_ifo_probe(script.string(), "/nonexistent", {0, 1}, 300);
-  fs::remove(script);
+  ~FakeProbe() { fs::remove(path_); }
+  std::string path() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+// A helper that parsed every file and failed only afterwards (in its clean-up, say) leaves
+// every file usable.
+TEST(IfoProbe, AFailureAfterTheLastFileBlamesNone) {
+  dvd_test::DiscCopy copy("two_sets");
+  make_unseen(copy.video_ts() / "VTS_02_0.IFO", 'g');
+  FakeProbe probe("shift\nfor n; do echo \"ok $n\"; done\nexit 1\n");
+  setenv("DORVANE_IFO_PROBE", probe.path().c_str(), 1);
+  std::string error;
+  std::unique_ptr<dvd::Disc> disc = dvd::Disc::open(copy.folder(), &error);
+  unsetenv("DORVANE_IFO_PROBE");
+  ASSERT_TRUE(disc) << error;
+  ASSERT_EQ(disc->title_set_count(), 2);
+  EXPECT_EQ(disc->title_set(1).titles.size(), 2u);
+  EXPECT_TRUE(disc->messages().empty());
+}
+
+TEST(IfoProbe, AHangingChildIsStopped) {
+  // A child that answers once and then never again.
+  FakeProbe probe("echo ok 0\nexec sleep 30\n");
+  const dvd::ProbeRun run = dvd::run_ifo_probe(probe.path(), "/nonexistent", {0, 1}, 300);
   EXPECT_TRUE(run.started);
   EXPECT_FALSE(run.finished);
   EXPECT_EQ(run.passed, std::vector<int>{0});
