@@ -12,6 +12,7 @@ packages=(
   ffmpeg dvdauthor xvfb time
   genisoimage python3 e2fsprogs
   fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -160,15 +160,22 @@ std::unique_ptr<Disc> Disc::open(const std::string& folder, std::string* error) 
   std::unique_ptr<Disc> disc(new Disc);
   disc->reader_ = open_disc_location(folder, disc->log_.get(), &kLogger, disc->view_, error);
   if (!disc->reader_) return nullptr;
-  IfoPtr vmg(ifoOpen(disc->reader_.get(), 0));
+  // libdvdread parses only checked and probed copies of the information files (ifo_vetting.h).
+  disc->vetted_ = VettedIfos::make(disc->reader_.get(), disc->messages_, error);
+  if (!disc->vetted_) return nullptr;
+  disc->ifo_reader_.reset(DVDOpen2(disc->log_.get(), &kLogger, disc->vetted_->folder().c_str()));
+  IfoPtr vmg(disc->ifo_reader_ ? ifoOpen(disc->ifo_reader_.get(), 0) : nullptr);
   if (!vmg || !vmg->vmgi_mat) {
     if (error) *error = "VIDEO_TS.IFO cannot be read";
     return nullptr;
   }
   const int sets = std::min<int>(vmg->vmgi_mat->vmg_nr_of_title_sets, 99);
   disc->title_sets_.resize(sets);
-  for (int i = 0; i < sets; ++i)
-    read_title_set(disc->reader_.get(), i + 1, *disc->log_, disc->title_sets_[i]);
+  for (int i = 0; i < sets; ++i) {
+    disc->title_sets_[i].number = i + 1;
+    if (disc->vetted_->usable(i + 1))
+      read_title_set(disc->ifo_reader_.get(), i + 1, *disc->log_, disc->title_sets_[i]);
+  }
   return disc;
 }
 

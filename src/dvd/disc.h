@@ -14,6 +14,7 @@
 
 #include "dvd/disc_location.h"
 #include "dvd/dvd_owners.h"
+#include "dvd/ifo_vetting.h"
 #include "dvd/stream_names.h"
 #include "dvd/title_catalogue.h"
 
@@ -78,12 +79,17 @@ class Disc {
   dvd_reader_t* reader() const { return reader_.get(); }
   // Messages of libdvdread and of the checks, for diagnosis; never printed.
   const std::vector<std::string>& log() const { return *log_; }
+  // What the user should hear of: a damaged IFO replaced by its backup, a title set left out.
+  const std::vector<std::string>& messages() const { return messages_; }
 
  private:
   Disc() = default;
   std::shared_ptr<std::vector<std::string>> log_ = std::make_shared<std::vector<std::string>>();
   std::unique_ptr<DiscView> view_;  // outlives reader_, which reads through it
-  ReaderPtr reader_;
+  ReaderPtr reader_;  // the disc itself: its video
+  std::unique_ptr<VettedIfos> vetted_;
+  ReaderPtr ifo_reader_;  // the vetted copies of its information files; closed before they go
+  std::vector<std::string> messages_;
   std::vector<TitleSet> title_sets_;
 };
 

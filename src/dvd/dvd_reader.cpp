@@ -15,6 +15,11 @@ bool DvdReader::open(const std::string& folder) {
   return disc_ != nullptr;
 }
 
+const std::vector<std::string>& DvdReader::disc_messages() const {
+  static const std::vector<std::string> none;
+  return disc_ ? disc_->messages() : none;
+}
+
 int DvdReader::title_set_count() const { return disc_ ? disc_->title_set_count() : 0; }
 
 bool DvdReader::select_title_set(int index) {

@@ -46,6 +46,8 @@ class DvdReader {
   void close_preview();
 
   const std::string& last_error() const { return error_; }
+  // The open disc's messages for the user (Disc::messages): damaged files, title sets left out.
+  const std::vector<std::string>& disc_messages() const;
 
  private:
   const Title* title(int index) const;
@@ -69,5 +71,8 @@ class DvdReader {
   std::vector<int16_t> chunk_;
   av::SwsPtr renderer_;
 };
+
+// The messages of the disc the reader library's entry points have open.
+const std::vector<std::string>& library_disc_messages();
 
 }  // namespace dvd

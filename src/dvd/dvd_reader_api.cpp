@@ -12,6 +12,8 @@ dvd::DvdReader& reader() {
 
 }  // namespace
 
+const std::vector<std::string>& dvd::library_disc_messages() { return reader().disc_messages(); }
+
 extern "C" {
 
 int v_vorbisfile_open_func(const char* folder, int, int) {
