@@ -215,7 +215,10 @@ int ConversionQueue::ConvertItem(SourceItem& item, bool whole_title, int chapter
   job.subtitle_index = details.subtitle_index;
   job.title_set_param = details.title_index;
   job.title_param = details.title_set_index;
-  job.aspect_text = kAspects[settings_.aspect_index == 0 ? 0 : 1];
+  // The frame server serves square pixels at the title's own shape; declaring any other aspect
+  // would squeeze or stretch the picture. The setting speaks only for a disc that states none.
+  job.aspect_text = details.display_aspect.empty() ? kAspects[settings_.aspect_index == 0 ? 0 : 1]
+                                                   : details.display_aspect;
   job.width = settings_.width;
   job.height = settings_.height;
   job.volume_percent = settings_.volume_percent;

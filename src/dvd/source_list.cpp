@@ -120,6 +120,7 @@ void SourceList::add_title(const TitleInfo& title, int title_index, int set_numb
   details->subtitle_names = subtitle_choices(title);
   details->label = label;
   details->duration_seconds = title.duration_seconds;
+  details->display_aspect = title.display_aspect;
 
   row.cells.resize(3);
   row.cells[0] = range_text(0.0, title.duration_seconds);

@@ -44,6 +44,7 @@ struct SourceDetails {
   int32_t title_set_index = 0;     // from 0
   std::string ifo_path;
   double duration_seconds = 0;  // the title's duration, or for a chapter its end time
+  std::string display_aspect;   // "4:3" or "16:9" as the disc states it; "" when it states none
 };
 
 // One row: a title (chapter_index -1) or a chapter.

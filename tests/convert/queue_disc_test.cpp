@@ -1,0 +1,134 @@
+// The conversion queue end to end, as a user meets it: dorvane-cli convert on generated discs,
+// through the real frame server and engine, each run with its own configuration folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include "dvd/source_list.h"
+#include "platform/system_services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliResult {
+  int status = -1;
+  std::string output;  // standard output and error together
+};
+
+std::string quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct OutputFacts {
+  int videos = 0, audios = 0;
+  int width = 0, height = 0;
+  AVRational sample_aspect{0, 1};
+  double seconds = 0;
+};
+
+OutputFacts probe(const std::string& path) {
+  OutputFacts facts;
+  AVFormatContext* context = nullptr;
+  if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0) return facts;
+  if (avformat_find_stream_info(context, nullptr) >= 0) {
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+      const AVCodecParameters* p = context->streams[i]->codecpar;
+      if (p->codec_type == AVMEDIA_TYPE_VIDEO) {
+        ++facts.videos;
+        facts.width = p->width;
+        facts.height = p->height;
+        facts.sample_aspect = p->sample_aspect_ratio;
+      }
+      if (p->codec_type == AVMEDIA_TYPE_AUDIO) ++facts.audios;
+    }
+    facts.seconds = static_cast<double>(context->duration) / AV_TIME_BASE;
+  }
+  avformat_close_input(&context);
+  return facts;
+}
+
+struct QueueOnDisc : ::testing::Test {
+  fs::path temp;
+  fs::path home;
+  fs::path out;
+  std::string discs = DORVANE_TEST_DISCS;
+
+  void SetUp() override {
+    temp = fs::temp_directory_path() / ("dorvane_qdisc_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(temp);
+    home = temp / "home";
+    out = temp / "out";
+    fs::create_directories(home);
+    ASSERT_TRUE(fs::is_directory(discs + "/ntsc_4x3/VIDEO_TS"))
+        << "test discs missing: run tests/data/make_test_discs.sh " << discs;
+  }
+  void TearDown() override { fs::remove_all(temp); }
+
+  CliResult run(const std::vector<std::string>& args) {
+    std::string command = "DORVANE_HOME=" + quoted(home.string()) + " " + quoted(DORVANE_CLI_BIN);
+    for (const std::string& a : args) command += " " + quoted(a);
+    command += " 2>&1 </dev/null";
+    CliResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+  }
+
+  // The file the queue names for title 1 of set 1 of `folder`.
+  std::string title_file(const std::string& folder) {
+    const std::string label =
+        file_name_safe_label(recorded_label(platform::linux_services().volume_label(folder).value_or("")));
+    return out.string() + "/" + label + "_Title01.01.mp4";
+  }
+};
+
+// Pictures arrive in square pixels at the title's own shape; whatever the aspect setting says,
+// the file declares square samples, so a player shows the letterboxed or pillarboxed picture
+// undistorted at the shape of the output frame.
+TEST_F(QueueOnDisc, PictureKeepsItsShapeWhateverTheAspectSetting) {
+  struct Case {
+    const char* disc;
+    const char* setting;
+  };
+  for (const Case& c : {Case{"pal_16x9_subs", "4:3"}, Case{"pal_16x9_subs", "16:9"}, Case{"ntsc_4x3", "4:3"},
+                        Case{"ntsc_4x3", "16:9"}}) {
+    SCOPED_TRACE(std::string(c.disc) + " with the setting " + c.setting);
+    const std::string disc = discs + "/" + c.disc;
+    fs::remove_all(out);
+    const CliResult r = run({"convert", disc, "--range", "1.1:0-2", "--size", "320x240", "--aspect", c.setting,
+                       "--output-folder", out.string(), "--save-settings"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const OutputFacts facts = probe(title_file(disc));
+    ASSERT_EQ(facts.videos, 1) << r.output;
+    EXPECT_EQ(av_cmp_q(facts.sample_aspect, AVRational{1, 1}), 0)
+        << "SAR " << facts.sample_aspect.num << ":" << facts.sample_aspect.den;
+    EXPECT_EQ(facts.width * 3, facts.height * 4) << "the frame's own 4:3 is the display aspect";
+    // The setting itself is kept as the user chose it.
+    std::ifstream ini(home / "Option.ini");
+    const std::string saved((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find(std::string("[Aspect]\nValue=0\nValue0=") + (c.setting[0] == '4' ? "0" : "1")),
+              std::string::npos)
+        << saved;
+  }
+}
+
+}  // namespace
