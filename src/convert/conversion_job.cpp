@@ -110,7 +110,7 @@ void BuildArguments(CConversionJob& job, const std::string& script_path) {
   list.AddWithValue("-ar", "24000");
   list.AddWithValue("-muxvb", "768");
   list.AddWithValue("-t", fixed_text(job.end_seconds - job.start_seconds, 2));
-  list.Add("", as_output_word(job.output_path));
+  list.Add("", as_output_word(job.write_path.empty() ? job.output_path : job.write_path));
 }
 
 int32_t CConversionJob::Run() {

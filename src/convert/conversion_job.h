@@ -62,6 +62,9 @@ class CConversionJob {
   int32_t synth_param = 0;
   CArgumentList arguments;
   int32_t channels = 2;
+  // Where the engine writes while the run lasts ("" writes output_path itself). The queue points
+  // it at a temporary name beside output_path and renames the file once it is known to be good.
+  std::string write_path;
 };
 
 // Plain helpers of Run, exposed for tests.

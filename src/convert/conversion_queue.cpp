@@ -1,5 +1,6 @@
 #include "convert/conversion_queue.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,9 +8,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "convert/conversion_settings.h"
+#include "convert/output_check.h"
 #include "convert/progress.h"
 #include "convert/queue_host.h"
 #include "dvd/open_disc.h"
@@ -39,6 +42,13 @@ std::string item_text(bool whole_title, int chapter_ordinal, int title_set_index
   return text;
 }
 
+std::string partial_file_name(const std::string& output_path) {
+  const size_t slash = output_path.find_last_of('/');
+  const size_t dot = output_path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return output_path + ".part";
+  return output_path.substr(0, dot) + ".part" + output_path.substr(dot);
+}
+
 int EnsureFolder(const std::string& path) {
   std::string folder = path;
   if (!folder.empty() && folder.back() == '/') folder.pop_back();
@@ -59,7 +69,7 @@ int CheckFolder(const std::string& path) {
 
 ConversionQueue::ConversionQueue(SourceList& list, ConversionSettings& settings, JobRunner& runner,
                                  platform::SystemServices& services, QueueHost& host)
-    : clock(process_clock_ms), list_(list), settings_(settings), runner_(runner), services_(services), host_(host) {}
+    : clock(process_clock_ms), probe(probe_output), list_(list), settings_(settings), runner_(runner), services_(services), host_(host) {}
 
 QueueOutcome ConversionQueue::refuse(const std::string& text) {
   host_.ShowMessageBox(text, "Information", kMbInformation);
@@ -73,7 +83,7 @@ bool ConversionQueue::disc_unchanged() {
     refuse(kNoDiscText);
     return false;
   }
-  if (recorded_label(*volume) != list_.disc_label) {
+  if (disc_label_for(*volume, list_.disc_folder) != list_.disc_label) {
     refuse(kChangedDiscText);
     return false;
   }
@@ -134,7 +144,7 @@ QueueOutcome ConversionQueue::RunConversionQueue() {
   if (settings_.shutdown_when_done) ShutDownComputer(services_);
   final_report();
   for (const ItemResult& r : results_)
-    if (r.result != 2) return QueueOutcome::ItemsFailed;
+    if (!r.problem.empty()) return QueueOutcome::ItemsFailed;
   return QueueOutcome::Finished;
 }
 
@@ -143,7 +153,7 @@ QueueOutcome ConversionQueue::RunConversionQueue() {
 void ConversionQueue::final_report() {
   std::string failed;
   for (const ItemResult& r : results_)
-    if (r.result != 2) failed += "\n" + r.output_path;
+    if (!r.problem.empty()) failed += "\n" + r.output_path + ": " + r.problem;
   if (failed.empty())
     host_.ShowMessageBox(kFinishedText, "Successful", kMbInformation);
   else
@@ -203,6 +213,11 @@ void ConversionQueue::AssignOutputNames() {
 int ConversionQueue::ConvertItem(SourceItem& item, bool whole_title, int chapter_ordinal) {
   if (!item.details) return 0;  // a row that names no part of a disc has nothing to convert
   const SourceDetails& details = *item.details;
+  const bool replace = access(details.output_path.c_str(), F_OK) == 0;
+  if (replace && !may_replace(details.output_path)) {
+    kept_files_.push_back(details.output_path);
+    return 0;
+  }
   item_total_frames_ = static_cast<int64_t>((item.end_seconds - item.start_seconds) * settings_.frames_per_second);
   item_start_ms_ = clock();
 
@@ -211,6 +226,7 @@ int ConversionQueue::ConvertItem(SourceItem& item, bool whole_title, int chapter
   job.end_seconds = item.end_seconds;
   job.source_path = list_.disc_folder;
   job.output_path = details.output_path;
+  job.write_path = partial_file_name(details.output_path);
   job.audio_index = details.audio_index;
   job.subtitle_index = details.subtitle_index;
   job.title_set_param = details.title_index;
@@ -231,8 +247,48 @@ int ConversionQueue::ConvertItem(SourceItem& item, bool whole_title, int chapter
                                                details.title_index) + " ...");
   const int result = runner_.Run(job, OnConversionProgress, this);
   host_.CloseProgress();
-  results_.push_back({details.output_path, result});
+  if (const std::optional<std::string> problem = keep_or_discard(job.write_path, job.output_path, result, replace))
+    results_.push_back({details.output_path, result, *problem});
   return result;
+}
+
+bool ConversionQueue::may_replace(const std::string& path) {
+  char text[PATH_MAX + 128];
+  std::snprintf(text, sizeof text, kReplaceQuestion, path.c_str());
+  return host_.ShowMessageBox(text, "Information", kMbInfoYesNo) == kAnswerYes;
+}
+
+// The file written under the temporary name becomes the item's file only when it is good: a
+// finished run, or a stopped one that the engine closed properly. Anything else is removed, and
+// whatever was under the final name before stays as it was.
+std::optional<std::string> ConversionQueue::keep_or_discard(const std::string& partial, const std::string& path, int result,
+                                             bool replace) {
+  const bool stopped_cleanly = result == 1 && probe(partial).video_streams > 0;
+  if (result != 2 && !stopped_cleanly) {
+    ::unlink(partial.c_str());
+    return result == 1 ? "the conversion was stopped before anything was written" : "the conversion failed";
+  }
+  // A file that appeared under the final name while the item ran was not offered for replacing.
+  int renamed = replace ? ::rename(partial.c_str(), path.c_str())
+                        : ::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+  if (renamed != 0 && !replace && errno == EINVAL) {  // a filesystem that cannot refuse to replace
+    renamed = access(path.c_str(), F_OK) == 0 ? (errno = EEXIST, -1) : ::rename(partial.c_str(), path.c_str());
+  }
+  if (renamed != 0 && errno == EEXIST) {
+    if (!may_replace(path)) {
+      ::unlink(partial.c_str());
+      kept_files_.push_back(path);
+      return std::nullopt;
+    }
+    renamed = ::rename(partial.c_str(), path.c_str());
+  }
+  if (renamed == 0) return "";
+  const int error = errno;
+  ::unlink(partial.c_str());
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  if (CheckFolder(folder) != 2) return "the output folder " + folder + " is gone";
+  return std::string("the file cannot be saved under its name (") + std::strerror(error) + ")";
 }
 
 int ConversionQueue::EstimateNeededMB() {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -93,10 +94,45 @@ struct QueueOnDisc : ::testing::Test {
     return result;
   }
 
+  // Starts dorvane-cli and kills it outright (SIGKILL) once its output holds `mark`. Returns the
+  // output up to then; "" when the mark never came.
+  std::string kill_when(const std::vector<std::string>& args, const std::string& mark) {
+    int ends[2];
+    if (pipe(ends) != 0) return "";
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(ends[1], STDOUT_FILENO);
+      dup2(ends[1], STDERR_FILENO);
+      close(ends[0]);
+      setenv("DORVANE_HOME", home.c_str(), 1);
+      std::vector<char*> argv{const_cast<char*>(DORVANE_CLI_BIN)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(DORVANE_CLI_BIN, argv.data());
+      _exit(127);
+    }
+    close(ends[1]);
+    std::string output;
+    bool killed = false;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(ends[0], buffer, sizeof buffer)) > 0) {
+      output.append(buffer, static_cast<size_t>(n));
+      if (!killed && output.find(mark) != std::string::npos) {
+        kill(child, SIGKILL);
+        killed = true;
+      }
+    }
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return killed ? output : "";
+  }
+
   // The file the queue names for title 1 of set 1 of `folder`.
   std::string title_file(const std::string& folder) {
     const std::string label =
-        file_name_safe_label(recorded_label(platform::linux_services().volume_label(folder).value_or("")));
+        file_name_safe_label(disc_label_for(platform::linux_services().volume_label(folder).value_or(""), folder));
     return out.string() + "/" + label + "_Title01.01.mp4";
   }
 };
@@ -129,6 +165,53 @@ TEST_F(QueueOnDisc, PictureKeepsItsShapeWhateverTheAspectSetting) {
               std::string::npos)
         << saved;
   }
+}
+
+std::string contents_of(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// An earlier file of the same name is replaced only after a Yes; without one (no terminal to
+// ask) the item is skipped and the file stays as it was.
+TEST_F(QueueOnDisc, ExistingFileIsReplacedOnlyAfterYes) {
+  const std::string disc = discs + "/ntsc_4x3";
+  const std::string file = title_file(disc);
+  fs::create_directories(out);
+  std::ofstream(file) << "earlier";
+  const std::vector<std::string> args{"convert", disc, "--range", "1.1:0-2", "--output-folder", out.string()};
+
+  const CliResult kept = run(args);
+  EXPECT_NE(kept.output.find(file + " already exists. Do you want to replace it? [y/N] n"), std::string::npos)
+      << kept.output;
+  EXPECT_EQ(kept.output.find("Converting entire Title01.01"), std::string::npos) << "the item is skipped";
+  EXPECT_EQ(contents_of(file), "earlier");
+
+  std::vector<std::string> yes = args;
+  yes.push_back("--yes");
+  const CliResult replaced = run(yes);
+  ASSERT_EQ(replaced.status, 0) << replaced.output;
+  EXPECT_NE(replaced.output.find("already exists. Do you want to replace it? [y/N] y (--yes)"), std::string::npos);
+  const OutputFacts facts = probe(file);
+  EXPECT_EQ(facts.videos, 1);
+  EXPECT_NEAR(facts.seconds, 2.0, 0.3);
+  EXPECT_FALSE(fs::exists(out / (fs::path(file).stem().string() + ".part.mp4")));
+}
+
+// Killed outright while the engine writes: the file under the final name is still the earlier
+// one; what the engine had written sits under the temporary name only.
+TEST_F(QueueOnDisc, KilledRunLeavesTheEarlierFileIntact) {
+  const std::string disc = discs + "/multi_vob";
+  const std::string file = title_file(disc);
+  fs::create_directories(out);
+  std::ofstream(file) << "earlier";
+  const std::string output =
+      kill_when({"convert", disc, "--yes", "--output-folder", out.string()}, "Remain: ");
+  ASSERT_FALSE(output.empty()) << "the conversion never reported progress";
+  EXPECT_EQ(contents_of(file), "earlier");
+  for (const auto& entry : fs::directory_iterator(out))
+    EXPECT_TRUE(entry.path() == file || entry.path().filename().string().find(".part.") != std::string::npos)
+        << entry.path();
 }
 
 }  // namespace
