@@ -266,6 +266,7 @@ std::optional<std::string> ConversionQueue::keep_or_discard(const std::string& p
   const bool stopped_cleanly = result == 1 && probe(partial).video_streams > 0;
   if (result != 2 && !stopped_cleanly) {
     ::unlink(partial.c_str());
+    if (const std::string why = runner_.last_error(); !why.empty()) return why;
     return result == 1 ? "the conversion was stopped before anything was written" : "the conversion failed";
   }
   // A file that appeared under the final name while the item ran was not offered for replacing.

@@ -62,6 +62,8 @@ class JobRunner {
   // Returns engine_main's result: 2 when the file was written, 1 when stopped, 0 or 3 on failure.
   virtual int Run(const ItemJob& item, ProgressHook hook, void* context) = 0;
   virtual void Cancel() = 0;
+  // Why the last Run could not start the engine at all; "" when it did.
+  virtual std::string last_error() const { return ""; }
 };
 
 // How the last RunConversionQueue ended.
@@ -141,7 +143,8 @@ class ConversionQueue {
   bool may_replace(const std::string& path);
   // Why the item's file is not there as asked ("" when it is); nullopt when the user kept a file
   // that appeared under its name meanwhile.
-  std::optional<std::string> keep_or_discard(const std::string& partial, const std::string& path, int result, bool replace);
+  std::optional<std::string> keep_or_discard(const std::string& partial, const std::string& path, int result,
+                                             bool replace);
 
   SourceList& list_;
   ConversionSettings& settings_;

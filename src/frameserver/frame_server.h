@@ -2,6 +2,8 @@
 // the decoded title range that the job's registry parameters name.
 #pragma once
 
+#include <functional>
+
 struct AVFormatContext;
 
 namespace frameserver {
@@ -10,6 +12,10 @@ namespace frameserver {
 // before (or between) runs.
 void install_frame_server();
 void remove_frame_server();
+
+// Called on the engine's thread whenever an input has read the job's parameters; from then on
+// the job may let another process write its own. An empty function removes it.
+void set_parameters_read_callback(std::function<void()> callback);
 
 // The reader's two halves, as the engine calls them. open() fails with an AVERROR when the script
 // file does not exist or the disc, title or range cannot be opened; close() accepts null.

@@ -79,8 +79,9 @@ struct QueueOnDisc : ::testing::Test {
   }
   void TearDown() override { fs::remove_all(temp); }
 
-  CliResult run(const std::vector<std::string>& args) {
-    std::string command = "DORVANE_HOME=" + quoted(home.string()) + " " + quoted(DORVANE_CLI_BIN);
+  // `shell_prefix` runs first in the same shell ("ulimit -f 1; ").
+  CliResult run(const std::vector<std::string>& args, const std::string& shell_prefix = "") {
+    std::string command = shell_prefix + "DORVANE_HOME=" + quoted(home.string()) + " exec " + quoted(DORVANE_CLI_BIN);
     for (const std::string& a : args) command += " " + quoted(a);
     command += " 2>&1 </dev/null";
     CliResult result;
@@ -196,6 +197,46 @@ TEST_F(QueueOnDisc, ExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_EQ(facts.videos, 1);
   EXPECT_NEAR(facts.seconds, 2.0, 0.3);
   EXPECT_FALSE(fs::exists(out / (fs::path(file).stem().string() + ".part.mp4")));
+}
+
+// The frame server's parameters cannot be written: the item fails with the reason and the
+// engine is not run, so nothing an earlier job left in the folder gets converted instead.
+TEST_F(QueueOnDisc, ParametersThatCannotBeWrittenFailTheItem) {
+  const std::string disc = discs + "/ntsc_4x3";
+  // An earlier job's parameters (a range of another title) and its script are still there.
+  std::ofstream(home / "video.avs").flush();
+  std::ofstream registry(home / "registry.ini");
+  registry << "[Software\\quillet\\Param\\path]\n@=" << discs << "/two_sets/\n"
+           << "[Software\\quillet\\Param\\title]\n@=1\n[Software\\quillet\\Param\\end]\n@=2.000000\n"
+           << "[Software\\Dorvane\\Notes]\nfiller=" << std::string(4000, 'x') << "\n";
+  registry.close();
+  struct Case {
+    const char* name;
+    std::string prefix;   // shell set-up
+    bool folder_is_file;  // DORVANE_HOME names a regular file
+    std::string reason;
+  };
+  for (const Case& c : {
+           // A full disk: the 1 KiB file-size limit refuses the new store, the old one stays readable.
+           Case{"ConfigFolderFull", "trap '' XFSZ; ulimit -f 1; ", false, "File too large"},
+           Case{"ConfigFolderIsAFile", "", true, "cannot be used"},
+       }) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out);
+    const fs::path real_home = home;
+    if (c.folder_is_file) {
+      home = temp / "a_file";
+      std::ofstream(home) << "x";
+    }
+    const CliResult r = run({"convert", disc, "--range", "1.1:0-2", "--output-folder", out.string()}, c.prefix);
+    home = real_home;
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(title_file(disc) + ": the "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Input #0"), std::string::npos) << "the engine must not run\n" << r.output;
+    EXPECT_EQ(r.output.find("Conversion Finished"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(title_file(disc)));
+  }
 }
 
 // Killed outright while the engine writes: the file under the final name is still the earlier
