@@ -130,6 +130,7 @@ void BuildArguments(CConversionJob& job, const std::string& script_path) {
 
 int32_t CConversionJob::Run() {
   last_error_.clear();
+  skipped_blocks_ = 0;
   ConfigFolderLock lock;
   std::string reason;
   if (!platform::ensure_config_folder() || !lock.acquire(&reason)) {
@@ -140,8 +141,10 @@ int32_t CConversionJob::Run() {
     if (last_error_.empty()) {
       BuildArguments(*this, script);
       frameserver::set_parameters_read_callback([&lock] { lock.release(); });
+      frameserver::reset_served_stats();
       const int32_t result = engine_main(arguments.Count(), arguments.argv());
       frameserver::set_parameters_read_callback(nullptr);
+      skipped_blocks_ = frameserver::last_served_stats().skipped_blocks;
       return result;
     }
   }

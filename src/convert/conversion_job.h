@@ -44,6 +44,8 @@ class CConversionJob {
   int32_t Run();
   // Why the last Run could not start the engine; "" when it did.
   const std::string& last_error() const { return last_error_; }
+  // Blocks of the disc the frame server passed over as unreadable during the last Run.
+  int64_t skipped_blocks() const { return skipped_blocks_; }
   // Asks the running engine to stop and frees the arguments; harmless outside a run.
   void Cancel();
 
@@ -73,6 +75,7 @@ class CConversionJob {
 
  private:
   std::string last_error_;
+  int64_t skipped_blocks_ = 0;
 };
 
 // Plain helpers of Run, exposed for tests.

@@ -151,13 +151,28 @@ QueueOutcome ConversionQueue::RunConversionQueue() {
 // "Finished" only when every file was written; otherwise the files that failed are named, so a
 // failure is never reported as a success.
 void ConversionQueue::final_report() {
-  std::string failed;
-  for (const ItemResult& r : results_)
-    if (!r.problem.empty()) failed += "\n" + r.output_path + ": " + r.problem;
-  if (failed.empty())
+  std::string failed, too_large, damaged;
+  for (const ItemResult& r : results_) {
+    const std::string blocks =
+        r.skipped_blocks > 0 ? std::to_string(r.skipped_blocks) + " damaged blocks of the disc skipped" : "";
+    if (!r.problem.empty())
+      failed += "\n" + r.output_path + ": " + r.problem + (blocks.empty() ? "" : " (" + blocks + ")");
+    else if (!blocks.empty())
+      damaged += "\n" + r.output_path + " (" + blocks + ")";
+    if (!r.ipod_excess.empty()) too_large += "\n" + r.output_path + " (" + r.ipod_excess + ")";
+  }
+  if (failed.empty() && too_large.empty() && damaged.empty()) {
     host_.ShowMessageBox(kFinishedText, "Successful", kMbInformation);
-  else
-    host_.ShowMessageBox("These files could not be converted:" + failed, "Information", kMbInformation);
+    return;
+  }
+  std::string text;
+  auto section = [&](const char* heading, const std::string& lines) {
+    if (!lines.empty()) text += (text.empty() ? "" : "\n\n") + std::string(heading) + lines;
+  };
+  section(kFailedHeading, failed);
+  section(kDamagedHeading, damaged);
+  section(kTooLargeHeading, too_large);
+  host_.ShowMessageBox(text, "Information", kMbInformation);
 }
 
 namespace {
@@ -247,8 +262,19 @@ int ConversionQueue::ConvertItem(SourceItem& item, bool whole_title, int chapter
                                                details.title_index) + " ...");
   const int result = runner_.Run(job, OnConversionProgress, this);
   host_.CloseProgress();
-  if (const std::optional<std::string> problem = keep_or_discard(job.write_path, job.output_path, result, replace))
-    results_.push_back({details.output_path, result, *problem});
+  ItemResult done;
+  done.output_path = details.output_path;
+  done.result = result;
+  done.skipped_blocks = runner_.skipped_blocks();
+  done.problem = judge_item(job, result, !details.audio_names.empty(), &done.ipod_excess);
+  if (done.problem.empty()) {
+    const std::optional<std::string> placed = place_file(job.write_path, job.output_path, replace);
+    if (!placed) return result;  // the user kept the file that appeared meanwhile
+    done.problem = *placed;
+  } else {
+    ::unlink(job.write_path.c_str());
+  }
+  results_.push_back(done);
   return result;
 }
 
@@ -258,17 +284,32 @@ bool ConversionQueue::may_replace(const std::string& path) {
   return host_.ShowMessageBox(text, "Information", kMbInfoYesNo) == kAnswerYes;
 }
 
-// The file written under the temporary name becomes the item's file only when it is good: a
-// finished run, or a stopped one that the engine closed properly. Anything else is removed, and
-// whatever was under the final name before stays as it was.
-std::optional<std::string> ConversionQueue::keep_or_discard(const std::string& partial, const std::string& path, int result,
-                                             bool replace) {
-  const bool stopped_cleanly = result == 1 && probe(partial).video_streams > 0;
-  if (result != 2 && !stopped_cleanly) {
-    ::unlink(partial.c_str());
-    if (const std::string why = runner_.last_error(); !why.empty()) return why;
-    return result == 1 ? "the conversion was stopped before anything was written" : "the conversion failed";
-  }
+namespace {
+
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+// The file written under the temporary name is the item's file only when it is good: a finished
+// run whose file holds the whole range, or a stopped one that the engine closed properly.
+std::string ConversionQueue::judge_item(const ItemJob& job, int result, bool with_audio, std::string* excess) {
+  const std::string folder = folder_of(job.output_path);
+  if (CheckFolder(folder) != 2) return "the output folder " + folder + " is gone";
+  if (const std::string why = runner_.last_error(); !why.empty()) return why;
+  if (result != 1 && result != 2) return "the conversion failed";
+  const OutputFacts facts = probe(job.write_path);
+  if (result == 1) return facts.video_streams > 0 ? "" : "the conversion was stopped before anything was written";
+  const std::string problem = output_problem(facts, job.start_seconds, job.end_seconds, with_audio);
+  if (problem.empty()) *excess = ipod_excess(facts);
+  return problem;
+}
+
+// Gives a good file its final name; whatever was there is replaced only with the user's consent.
+std::optional<std::string> ConversionQueue::place_file(const std::string& partial, const std::string& path,
+                                                       bool replace) {
   // A file that appeared under the final name while the item ran was not offered for replacing.
   int renamed = replace ? ::rename(partial.c_str(), path.c_str())
                         : ::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
@@ -286,8 +327,7 @@ std::optional<std::string> ConversionQueue::keep_or_discard(const std::string& p
   if (renamed == 0) return "";
   const int error = errno;
   ::unlink(partial.c_str());
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string folder = folder_of(path);
   if (CheckFolder(folder) != 2) return "the output folder " + folder + " is gone";
   return std::string("the file cannot be saved under its name (") + std::strerror(error) + ")";
 }

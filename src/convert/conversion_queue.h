@@ -31,6 +31,11 @@ inline constexpr const char* kFinishedText = "     Conversion Finished !      ";
 inline constexpr const char* kChangedDiscText =
     "You have changed the DVD movie disc, please reload it into the source list.";
 inline constexpr const char* kCancelQuestion = "Are you sure to cancel ripping?";
+// Headings of the final message's sections when not every item is right; each is followed by
+// one line per file.
+inline constexpr const char* kFailedHeading = "These files could not be converted:";
+inline constexpr const char* kDamagedHeading = "Damaged parts of the disc were left out of these files:";
+inline constexpr const char* kTooLargeHeading = "These files are too large for a video iPod:";
 // Asked with flags 0x44 before an item would replace an existing file; "%s" is the file.
 inline constexpr const char* kReplaceQuestion = "%s already exists. Do you want to replace it?";
 
@@ -64,6 +69,8 @@ class JobRunner {
   virtual void Cancel() = 0;
   // Why the last Run could not start the engine at all; "" when it did.
   virtual std::string last_error() const { return ""; }
+  // Blocks of the disc the last Run passed over as unreadable.
+  virtual int64_t skipped_blocks() const { return 0; }
 };
 
 // How the last RunConversionQueue ended.
@@ -77,8 +84,10 @@ enum class QueueOutcome {
 
 struct ItemResult {
   std::string output_path;
-  int result = 0;        // engine_main's
-  std::string problem;   // why the file is not there as asked; "" when it is
+  int result = 0;              // engine_main's
+  std::string problem;         // why the file is not there as asked; "" when it is
+  std::string ipod_excess;     // what a video iPod cannot play in it ("720x480"); "" when nothing
+  int64_t skipped_blocks = 0;  // blocks of the disc passed over as unreadable
 };
 
 // Output file names: folder + label + "_Title%.2d.%.2d" [+ "_Chapter%.2d"] + ".mp4"; set and
@@ -141,10 +150,11 @@ class ConversionQueue {
   QueueOutcome refuse(const std::string& text);
   void final_report();
   bool may_replace(const std::string& path);
-  // Why the item's file is not there as asked ("" when it is); nullopt when the user kept a file
-  // that appeared under its name meanwhile.
-  std::optional<std::string> keep_or_discard(const std::string& partial, const std::string& path, int result,
-                                             bool replace);
+  // Why the run's file is not good ("" when it is); *excess: what an iPod cannot play in it.
+  std::string judge_item(const ItemJob& job, int result, bool with_audio, std::string* excess);
+  // Why the good file could not take its name ("" when it did); nullopt when the user kept a file
+  // that appeared under that name meanwhile.
+  std::optional<std::string> place_file(const std::string& partial, const std::string& path, bool replace);
 
   SourceList& list_;
   ConversionSettings& settings_;

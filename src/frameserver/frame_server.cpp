@@ -13,6 +13,11 @@ namespace {
 
 constexpr const char* kScriptExtension = ".avs";
 
+ServedStats& served_stats() {
+  static ServedStats stats;  // the engine's thread only
+  return stats;
+}
+
 std::function<void()>& parameters_read_callback() {
   static std::function<void()> callback;  // the engine's thread only
   return callback;
@@ -41,10 +46,20 @@ int open_frame_server_input(const char* script_path, AVFormatContext** out) {
   }
   const ServerParameters parameters = read_server_parameters();
   if (parameters_read_callback()) parameters_read_callback()();
-  return open_served_input(parameters, &dvd::open_title_decoder, out);
+  served_stats() = ServedStats{};
+  const int ret = open_served_input(parameters, &dvd::open_title_decoder, out);
+  served_stats().opened = ret >= 0;
+  return ret;
 }
 
-void close_frame_server_input(AVFormatContext* context) { close_served_input(context); }
+void close_frame_server_input(AVFormatContext* context) {
+  if (context) served_stats().skipped_blocks = served_skipped_blocks(context);
+  close_served_input(context);
+}
+
+ServedStats last_served_stats() { return served_stats(); }
+
+void reset_served_stats() { served_stats() = ServedStats{}; }
 
 void install_frame_server() {
   const InputReader reader{&reader_open, &reader_close, nullptr};

@@ -2,6 +2,7 @@
 // the decoded title range that the job's registry parameters name.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 struct AVFormatContext;
@@ -12,6 +13,15 @@ namespace frameserver {
 // before (or between) runs.
 void install_frame_server();
 void remove_frame_server();
+
+// What the frame server saw of the last input it served, for the job to report once the engine
+// has returned. Reset when an input opens, filled when it closes.
+struct ServedStats {
+  bool opened = false;         // an input was opened since the reset
+  int64_t skipped_blocks = 0;  // blocks of the disc passed over as unreadable
+};
+ServedStats last_served_stats();
+void reset_served_stats();
 
 // Called on the engine's thread whenever an input has read the job's parameters; from then on
 // the job may let another process write its own. An empty function removes it.

@@ -239,6 +239,48 @@ TEST_F(QueueOnDisc, ParametersThatCannotBeWrittenFailTheItem) {
   }
 }
 
+// The final message says what is wrong with each file: a title the disc could not give to its end
+// (a truncated VOB, read as damaged blocks) fails with the time reached and leaves no file; a
+// file a video iPod cannot play is named as too large.
+TEST_F(QueueOnDisc, FinalMessageTellsWhatIsWrongWithEachFile) {
+  // ntsc_4x3 with its title set's VOB cut in half: title 1 (12 s) can be read to about 6 s.
+  const fs::path cut = temp / "cut_disc";
+  fs::create_directories(cut);
+  fs::copy(discs + "/ntsc_4x3/VIDEO_TS", cut / "VIDEO_TS");
+  const fs::path vob = cut / "VIDEO_TS" / "VTS_01_1.VOB";
+  fs::resize_file(vob, fs::file_size(vob) / 2 / 2048 * 2048);
+  struct Case {
+    const char* name;
+    std::string disc;
+    std::vector<std::string> options;
+    int status;
+    std::vector<std::string> lines;  // in the final message; those starting ':' or ' (' follow the file's path
+    bool file_kept;
+  };
+  for (const Case& c : {
+           Case{"TruncatedVob", cut.string(), {"--title", "1.1"}, 1,
+                {"These files could not be converted:", ": the disc could be read only up to 00:00:0",
+                 "damaged blocks of the disc skipped)"},
+                false},
+           Case{"TooLargeForAnIpod", discs + "/pal_16x9_subs", {"--range", "1.1:0-2", "--size", "720x480"}, 0,
+                {"These files are too large for a video iPod:", " (720x480)"}, true},
+       }) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out);
+    std::vector<std::string> args{"convert", c.disc, "--output-folder", out.string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliResult r = run(args);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_EQ(r.output.find("Conversion Finished"), std::string::npos) << r.output;
+    const std::string file = title_file(c.disc);
+    for (const std::string& line : c.lines)
+      EXPECT_NE(r.output.find(line[0] == ':' || line[0] == ' ' ? file + line : line), std::string::npos)
+          << line << "\n" << r.output;
+    EXPECT_EQ(fs::exists(file), c.file_kept);
+    EXPECT_FALSE(fs::exists(out / (fs::path(file).stem().string() + ".part.mp4")));
+  }
+}
+
 // Killed outright while the engine writes: the file under the final name is still the earlier
 // one; what the engine had written sits under the temporary name only.
 TEST_F(QueueOnDisc, KilledRunLeavesTheEarlierFileIntact) {

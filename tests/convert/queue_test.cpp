@@ -52,10 +52,10 @@ class ScriptedRunner : public JobRunner {
   int Run(const ItemJob& item, ProgressHook hook, void* context) override {
     const size_t call = jobs.size();
     jobs.push_back(item);
-    if (during) during(call, hook, context);
     const int result = call < results.size() ? results[call] : 2;
-    // As the engine does: the file is there, complete or cut short, unless the run failed early.
+    // As the engine does: the file is made at set-up, before any progress report.
     if (result == 1 || result == 2 || result == 3) std::ofstream(item.write_path) << "run " << call;
+    if (during) during(call, hook, context);
     return result;
   }
   void Cancel() override { ++cancels; }
@@ -356,6 +356,64 @@ TEST_F(QueueFixture, EarlierFileIsReplacedOnlyByAGoodFileAfterYes) {
   }
   EXPECT_EQ(partial_file_name("/out/A_Title01.01.mp4"), "/out/A_Title01.01.part.mp4");
   EXPECT_EQ(partial_file_name("/out.d/name"), "/out.d/name.part");
+}
+
+// The output folder removed while an item is written, then made again while the next one runs:
+// neither file exists, and the final message says why for each.
+TEST_F(QueueFixture, OutputFolderRemovedMidQueueFailsItsItems) {
+  title(0).checked = 1;
+  title(1).checked = 1;
+  chapter(1, 0).checked = 1;
+  runner.during = [&](size_t call, ProgressHook, void*) {
+    if (call == 0) fs::remove_all(settings.output_folder);
+    if (call == 1) fs::create_directories(settings.output_folder);
+  };
+  EXPECT_EQ(queue.RunConversionQueue(), QueueOutcome::ItemsFailed);
+  ASSERT_EQ(runner.jobs.size(), 3u) << "the queue goes on";
+  const std::string& folder = settings.output_folder;
+  EXPECT_EQ(host.messages, (std::vector<std::string>{
+                               std::string(kFailedHeading) + "\n" + folder + "MOVIE_Title01.01.mp4: the output folder " +
+                               folder + " is gone\n" + folder +
+                               "MOVIE_Title01.02.mp4: the file was not written or cannot be read|Information|64"}));
+  EXPECT_TRUE(fs::exists(folder + "MOVIE_Title01.02_Chapter01.mp4"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST(OutputJudgement, RangeStreamsAndIpodLimits) {
+  struct Case {
+    const char* name;
+    OutputFacts facts;
+    bool with_audio;
+    const char* problem;
+    const char* excess;
+  };
+  auto facts = [](int videos, int audios, double seconds, int width = 320, int height = 240, int64_t video = 768'000,
+                  int64_t audio = 64'000) {
+    OutputFacts f;
+    f.readable = true;
+    f.video_streams = videos, f.audio_streams = audios, f.seconds = seconds;
+    f.width = width, f.height = height, f.video_bit_rate = video, f.audio_bit_rate = audio;
+    return f;
+  };
+  // The range is 60 s to 120 s of the title.
+  for (const Case& c : {
+           Case{"Good", facts(1, 1, 59.2), true, "", ""},
+           Case{"Unreadable", OutputFacts{}, true, "the file was not written or cannot be read", ""},
+           Case{"NoSound", facts(1, 0, 60), true, "the file holds 1 video and 0 audio streams", ""},
+           Case{"TitleWithoutSound", facts(1, 0, 60), false, "", ""},
+           Case{"TwoVideos", facts(2, 1, 60), true, "the file holds 2 video and 1 audio streams", ""},
+           Case{"CutShort", facts(1, 1, 35.7), true, "the disc could be read only up to 00:01:35", ""},
+           Case{"TooLong", facts(1, 1, 61.5), true, "the file lasts 61.5 s instead of 60.0 s", ""},
+           Case{"LargestAnIpodPlays", facts(1, 1, 60, 640, 480, 2'500'000, 160'000), true, "", ""},
+           Case{"TooWide", facts(1, 1, 60, 720, 480), true, "", "720x480"},
+           Case{"TooTall", facts(1, 1, 60, 640, 482), true, "", "640x482"},
+           Case{"RatesTooHigh", facts(1, 1, 60, 320, 240, 3'000'000, 192'000), true, "",
+                "video 3000 kbit/s, audio 192 kbit/s"},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(output_problem(c.facts, 60, 120, c.with_audio), c.problem);
+    EXPECT_EQ(ipod_excess(c.facts), c.excess);
+  }
 }
 
 TEST_F(QueueFixture, UnmatchedAudioTextKeepsThePreviousChoice) {
