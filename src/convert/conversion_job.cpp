@@ -1,6 +1,7 @@
 #include "convert/conversion_job.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,9 +134,14 @@ int32_t CConversionJob::Run() {
   skipped_blocks_ = 0;
   ConfigFolderLock lock;
   std::string reason;
-  if (!platform::ensure_config_folder() || !lock.acquire(&reason)) {
-    last_error_ = "the configuration folder " + platform::config_folder() + " cannot be used (" +
-                  (reason.empty() ? std::string(std::strerror(errno != 0 ? errno : EIO)) : reason) + ")";
+  errno = 0;
+  if (!platform::ensure_config_folder()) {
+    struct stat st {};
+    const bool in_the_way = ::stat(platform::config_folder().c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    reason = in_the_way ? "it is a file, not a folder" : std::strerror(errno != 0 ? errno : EIO);
+  }
+  if (!reason.empty() || !lock.acquire(&reason)) {
+    last_error_ = "the configuration folder " + platform::config_folder() + " cannot be used (" + reason + ")";
   } else {
     const std::string script = WriteFrameServerParameters(*this, &last_error_);
     if (last_error_.empty()) {

@@ -69,7 +69,13 @@ int CheckFolder(const std::string& path) {
 
 ConversionQueue::ConversionQueue(SourceList& list, ConversionSettings& settings, JobRunner& runner,
                                  platform::SystemServices& services, QueueHost& host)
-    : clock(process_clock_ms), probe(probe_output), list_(list), settings_(settings), runner_(runner), services_(services), host_(host) {}
+    : clock(process_clock_ms),
+      probe(probe_output),
+      list_(list),
+      settings_(settings),
+      runner_(runner),
+      services_(services),
+      host_(host) {}
 
 QueueOutcome ConversionQueue::refuse(const std::string& text) {
   host_.ShowMessageBox(text, "Information", kMbInformation);
@@ -148,8 +154,9 @@ QueueOutcome ConversionQueue::RunConversionQueue() {
   return QueueOutcome::Finished;
 }
 
-// "Finished" only when every file was written; otherwise the files that failed are named, so a
-// failure is never reported as a success.
+// "Finished" only when every file is right; otherwise the message names each file that failed
+// (with why), that lost damaged parts of the disc, or that a video iPod cannot play, so a failure
+// is never reported as a success.
 void ConversionQueue::final_report() {
   std::string failed, too_large, damaged;
   for (const ItemResult& r : results_) {
@@ -279,8 +286,8 @@ int ConversionQueue::ConvertItem(SourceItem& item, bool whole_title, int chapter
 }
 
 bool ConversionQueue::may_replace(const std::string& path) {
-  char text[PATH_MAX + 128];
-  std::snprintf(text, sizeof text, kReplaceQuestion, path.c_str());
+  std::string text = kReplaceQuestion;  // a path of any length, so no fixed buffer
+  text.replace(text.find("%s"), 2, path);
   return host_.ShowMessageBox(text, "Information", kMbInfoYesNo) == kAnswerYes;
 }
 
