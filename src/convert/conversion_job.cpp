@@ -1,11 +1,20 @@
 #include "convert/conversion_job.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include "convert/config_lock.h"
+#include "frameserver/frame_server.h"
 #include "platform/config_folder.h"
 #include "platform/registry.h"
 
@@ -63,11 +72,18 @@ std::string TitleText(const std::string& output_path) {
   return name;
 }
 
-std::string WriteFrameServerParameters(const CConversionJob& job) {
+std::string WriteFrameServerParameters(const CConversionJob& job, std::string* error) {
   // The configuration folder stands in for the system directory the frame server looks in.
   const std::string script = platform::config_folder() + "/" + kScriptFileName;
-  if (!platform::ensure_config_folder() || !create_empty_file(script)) return script;
-  if (!platform::registry_create_key(kFrameServerKey)) return script;
+  auto failed = [&] {
+    if (error) *error = "the settings of the conversion cannot be written to " + platform::config_folder() + " (" +
+                        std::strerror(errno != 0 ? errno : EIO) + ")";
+    return script;
+  };
+  if (error) error->clear();
+  errno = 0;
+  if (!platform::ensure_config_folder() || !create_empty_file(script)) return failed();
+  if (!platform::registry_create_key(kFrameServerKey)) return failed();
 
   const std::pair<const char*, std::string> parameters[] = {
       {"path", job.source_path},
@@ -82,7 +98,7 @@ std::string WriteFrameServerParameters(const CConversionJob& job) {
       {"fps", int_text(job.frame_rate_index)},
   };
   for (const auto& [name, text] : parameters) {
-    if (!platform::registry_set_string(std::string(kFrameServerKey) + "\\" + name, "", text)) break;
+    if (!platform::registry_set_string(std::string(kFrameServerKey) + "\\" + name, "", text)) return failed();
   }
   return script;
 }
@@ -110,13 +126,36 @@ void BuildArguments(CConversionJob& job, const std::string& script_path) {
   list.AddWithValue("-ar", "24000");
   list.AddWithValue("-muxvb", "768");
   list.AddWithValue("-t", fixed_text(job.end_seconds - job.start_seconds, 2));
-  list.Add("", as_output_word(job.output_path));
+  list.Add("", as_output_word(job.write_path.empty() ? job.output_path : job.write_path));
 }
 
 int32_t CConversionJob::Run() {
-  const std::string script = WriteFrameServerParameters(*this);
-  BuildArguments(*this, script);
-  return engine_main(arguments.Count(), arguments.argv());
+  last_error_.clear();
+  skipped_blocks_ = 0;
+  ConfigFolderLock lock;
+  std::string reason;
+  errno = 0;
+  if (!platform::ensure_config_folder()) {
+    struct stat st {};
+    const bool in_the_way = ::stat(platform::config_folder().c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    reason = in_the_way ? "it is a file, not a folder" : std::strerror(errno != 0 ? errno : EIO);
+  }
+  if (!reason.empty() || !lock.acquire(&reason)) {
+    last_error_ = "the configuration folder " + platform::config_folder() + " cannot be used (" + reason + ")";
+  } else {
+    const std::string script = WriteFrameServerParameters(*this, &last_error_);
+    if (last_error_.empty()) {
+      BuildArguments(*this, script);
+      frameserver::set_parameters_read_callback([&lock] { lock.release(); });
+      frameserver::reset_served_stats();
+      const int32_t result = engine_main(arguments.Count(), arguments.argv());
+      frameserver::set_parameters_read_callback(nullptr);
+      skipped_blocks_ = frameserver::last_served_stats().skipped_blocks;
+      return result;
+    }
+  }
+  av_log(nullptr, AV_LOG_ERROR, "%s\n", last_error_.c_str());
+  return 3;  // engine_main's "failed"
 }
 
 void CConversionJob::Cancel() {

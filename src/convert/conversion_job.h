@@ -36,9 +36,16 @@ class CConversionJob {
   // Installs the engine's (process-wide) progress hook; it stays installed after the run.
   void SetProgressHook(ProgressHook hook, void* context);
 
-  // Writes the frame-server parameters (a failure there is silent: the engine then reports that
-  // it cannot open its input), rebuilds the arguments and returns engine_main's result unchanged.
+  // Takes the configuration folder's lock (waiting while another process holds it), writes the
+  // frame-server parameters, rebuilds the arguments and returns engine_main's result unchanged.
+  // The lock is let go once the frame server has read the parameters, at the latest when the
+  // engine returns. When the lock or the parameters cannot be had, the engine is not run (it
+  // would convert whatever an earlier job left there): returns 3 with the reason in last_error().
   int32_t Run();
+  // Why the last Run could not start the engine; "" when it did.
+  const std::string& last_error() const { return last_error_; }
+  // Blocks of the disc the frame server passed over as unreadable during the last Run.
+  int64_t skipped_blocks() const { return skipped_blocks_; }
   // Asks the running engine to stop and frees the arguments; harmless outside a run.
   void Cancel();
 
@@ -62,6 +69,13 @@ class CConversionJob {
   int32_t synth_param = 0;
   CArgumentList arguments;
   int32_t channels = 2;
+  // Where the engine writes while the run lasts ("" writes output_path itself). The queue points
+  // it at a temporary name beside output_path and renames the file once it is known to be good.
+  std::string write_path;
+
+ private:
+  std::string last_error_;
+  int64_t skipped_blocks_ = 0;
 };
 
 // Plain helpers of Run, exposed for tests.
@@ -71,8 +85,8 @@ class CConversionJob {
 std::string TitleText(const std::string& output_path);
 
 // Writes the ten parameters and the empty script file; returns the script path handed to "-i".
-// Stops silently at the first step that fails.
-std::string WriteFrameServerParameters(const CConversionJob& job);
+// Stops at the first step that fails, with the reason in *error when given ("" when all went).
+std::string WriteFrameServerParameters(const CConversionJob& job, std::string* error = nullptr);
 
 // Fills job.arguments with the 17 arguments (33 slots with slot 0) for `script_path`.
 void BuildArguments(CConversionJob& job, const std::string& script_path);

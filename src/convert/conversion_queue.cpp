@@ -1,5 +1,6 @@
 #include "convert/conversion_queue.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,9 +8,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "convert/conversion_settings.h"
+#include "convert/output_check.h"
 #include "convert/progress.h"
 #include "convert/queue_host.h"
 #include "dvd/open_disc.h"
@@ -39,6 +42,13 @@ std::string item_text(bool whole_title, int chapter_ordinal, int title_set_index
   return text;
 }
 
+std::string partial_file_name(const std::string& output_path) {
+  const size_t slash = output_path.find_last_of('/');
+  const size_t dot = output_path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return output_path + ".part";
+  return output_path.substr(0, dot) + ".part" + output_path.substr(dot);
+}
+
 int EnsureFolder(const std::string& path) {
   std::string folder = path;
   if (!folder.empty() && folder.back() == '/') folder.pop_back();
@@ -59,7 +69,13 @@ int CheckFolder(const std::string& path) {
 
 ConversionQueue::ConversionQueue(SourceList& list, ConversionSettings& settings, JobRunner& runner,
                                  platform::SystemServices& services, QueueHost& host)
-    : clock(process_clock_ms), list_(list), settings_(settings), runner_(runner), services_(services), host_(host) {}
+    : clock(process_clock_ms),
+      probe(probe_output),
+      list_(list),
+      settings_(settings),
+      runner_(runner),
+      services_(services),
+      host_(host) {}
 
 QueueOutcome ConversionQueue::refuse(const std::string& text) {
   host_.ShowMessageBox(text, "Information", kMbInformation);
@@ -73,7 +89,7 @@ bool ConversionQueue::disc_unchanged() {
     refuse(kNoDiscText);
     return false;
   }
-  if (recorded_label(*volume) != list_.disc_label) {
+  if (disc_label_for(*volume, list_.disc_folder) != list_.disc_label) {
     refuse(kChangedDiscText);
     return false;
   }
@@ -134,20 +150,36 @@ QueueOutcome ConversionQueue::RunConversionQueue() {
   if (settings_.shutdown_when_done) ShutDownComputer(services_);
   final_report();
   for (const ItemResult& r : results_)
-    if (r.result != 2) return QueueOutcome::ItemsFailed;
+    if (!r.problem.empty()) return QueueOutcome::ItemsFailed;
   return QueueOutcome::Finished;
 }
 
-// "Finished" only when every file was written; otherwise the files that failed are named, so a
-// failure is never reported as a success.
+// "Finished" only when every file is right; otherwise the message names each file that failed
+// (with why), that lost damaged parts of the disc, or that a video iPod cannot play, so a failure
+// is never reported as a success.
 void ConversionQueue::final_report() {
-  std::string failed;
-  for (const ItemResult& r : results_)
-    if (r.result != 2) failed += "\n" + r.output_path;
-  if (failed.empty())
+  std::string failed, too_large, damaged;
+  for (const ItemResult& r : results_) {
+    const std::string blocks =
+        r.skipped_blocks > 0 ? std::to_string(r.skipped_blocks) + " damaged blocks of the disc skipped" : "";
+    if (!r.problem.empty())
+      failed += "\n" + r.output_path + ": " + r.problem + (blocks.empty() ? "" : " (" + blocks + ")");
+    else if (!blocks.empty())
+      damaged += "\n" + r.output_path + " (" + blocks + ")";
+    if (!r.ipod_excess.empty()) too_large += "\n" + r.output_path + " (" + r.ipod_excess + ")";
+  }
+  if (failed.empty() && too_large.empty() && damaged.empty()) {
     host_.ShowMessageBox(kFinishedText, "Successful", kMbInformation);
-  else
-    host_.ShowMessageBox("These files could not be converted:" + failed, "Information", kMbInformation);
+    return;
+  }
+  std::string text;
+  auto section = [&](const char* heading, const std::string& lines) {
+    if (!lines.empty()) text += (text.empty() ? "" : "\n\n") + std::string(heading) + lines;
+  };
+  section(kFailedHeading, failed);
+  section(kDamagedHeading, damaged);
+  section(kTooLargeHeading, too_large);
+  host_.ShowMessageBox(text, "Information", kMbInformation);
 }
 
 namespace {
@@ -203,6 +235,11 @@ void ConversionQueue::AssignOutputNames() {
 int ConversionQueue::ConvertItem(SourceItem& item, bool whole_title, int chapter_ordinal) {
   if (!item.details) return 0;  // a row that names no part of a disc has nothing to convert
   const SourceDetails& details = *item.details;
+  const bool replace = access(details.output_path.c_str(), F_OK) == 0;
+  if (replace && !may_replace(details.output_path)) {
+    kept_files_.push_back(details.output_path);
+    return 0;
+  }
   item_total_frames_ = static_cast<int64_t>((item.end_seconds - item.start_seconds) * settings_.frames_per_second);
   item_start_ms_ = clock();
 
@@ -211,11 +248,15 @@ int ConversionQueue::ConvertItem(SourceItem& item, bool whole_title, int chapter
   job.end_seconds = item.end_seconds;
   job.source_path = list_.disc_folder;
   job.output_path = details.output_path;
+  job.write_path = partial_file_name(details.output_path);
   job.audio_index = details.audio_index;
   job.subtitle_index = details.subtitle_index;
   job.title_set_param = details.title_index;
   job.title_param = details.title_set_index;
-  job.aspect_text = kAspects[settings_.aspect_index == 0 ? 0 : 1];
+  // The frame server serves square pixels at the title's own shape; declaring any other aspect
+  // would squeeze or stretch the picture. The setting speaks only for a disc that states none.
+  job.aspect_text = details.display_aspect.empty() ? kAspects[settings_.aspect_index == 0 ? 0 : 1]
+                                                   : details.display_aspect;
   job.width = settings_.width;
   job.height = settings_.height;
   job.volume_percent = settings_.volume_percent;
@@ -228,8 +269,74 @@ int ConversionQueue::ConvertItem(SourceItem& item, bool whole_title, int chapter
                                                details.title_index) + " ...");
   const int result = runner_.Run(job, OnConversionProgress, this);
   host_.CloseProgress();
-  results_.push_back({details.output_path, result});
+  ItemResult done;
+  done.output_path = details.output_path;
+  done.result = result;
+  done.skipped_blocks = runner_.skipped_blocks();
+  done.problem = judge_item(job, result, !details.audio_names.empty(), &done.ipod_excess);
+  if (done.problem.empty()) {
+    const std::optional<std::string> placed = place_file(job.write_path, job.output_path, replace);
+    if (!placed) return result;  // the user kept the file that appeared meanwhile
+    done.problem = *placed;
+  } else {
+    ::unlink(job.write_path.c_str());
+  }
+  results_.push_back(done);
   return result;
+}
+
+bool ConversionQueue::may_replace(const std::string& path) {
+  std::string text = kReplaceQuestion;  // a path of any length, so no fixed buffer
+  text.replace(text.find("%s"), 2, path);
+  return host_.ShowMessageBox(text, "Information", kMbInfoYesNo) == kAnswerYes;
+}
+
+namespace {
+
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+// The file written under the temporary name is the item's file only when it is good: a finished
+// run whose file holds the whole range, or a stopped one that the engine closed properly.
+std::string ConversionQueue::judge_item(const ItemJob& job, int result, bool with_audio, std::string* excess) {
+  const std::string folder = folder_of(job.output_path);
+  if (CheckFolder(folder) != 2) return "the output folder " + folder + " is gone";
+  if (const std::string why = runner_.last_error(); !why.empty()) return why;
+  if (result != 1 && result != 2) return "the conversion failed";
+  const OutputFacts facts = probe(job.write_path);
+  if (result == 1) return facts.video_streams > 0 ? "" : "the conversion was stopped before anything was written";
+  const std::string problem = output_problem(facts, job.start_seconds, job.end_seconds, with_audio);
+  if (problem.empty()) *excess = ipod_excess(facts);
+  return problem;
+}
+
+// Gives a good file its final name; whatever was there is replaced only with the user's consent.
+std::optional<std::string> ConversionQueue::place_file(const std::string& partial, const std::string& path,
+                                                       bool replace) {
+  // A file that appeared under the final name while the item ran was not offered for replacing.
+  int renamed = replace ? ::rename(partial.c_str(), path.c_str())
+                        : ::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+  if (renamed != 0 && !replace && errno == EINVAL) {  // a filesystem that cannot refuse to replace
+    renamed = access(path.c_str(), F_OK) == 0 ? (errno = EEXIST, -1) : ::rename(partial.c_str(), path.c_str());
+  }
+  if (renamed != 0 && errno == EEXIST) {
+    if (!may_replace(path)) {
+      ::unlink(partial.c_str());
+      kept_files_.push_back(path);
+      return std::nullopt;
+    }
+    renamed = ::rename(partial.c_str(), path.c_str());
+  }
+  if (renamed == 0) return "";
+  const int error = errno;
+  ::unlink(partial.c_str());
+  const std::string folder = folder_of(path);
+  if (CheckFolder(folder) != 2) return "the output folder " + folder + " is gone";
+  return std::string("the file cannot be saved under its name (") + std::strerror(error) + ")";
 }
 
 int ConversionQueue::EstimateNeededMB() {

@@ -7,6 +7,7 @@ void FillJob(const ItemJob& item, CConversionJob& job) {
   job.end_seconds = item.end_seconds;
   job.SetSourcePath(item.source_path.c_str());
   job.SetOutputPath(item.output_path.c_str());
+  job.write_path = item.write_path;
   job.audio_index = item.audio_index;
   job.subtitle_index = item.subtitle_index;
   job.title_set_param = item.title_set_param;

@@ -12,6 +12,8 @@ class ConversionJobRunner final : public JobRunner {
   explicit ConversionJobRunner(CConversionJob& job) : job_(job) {}
   int Run(const ItemJob& item, ProgressHook hook, void* context) override;
   void Cancel() override { job_.Cancel(); }
+  std::string last_error() const override { return job_.last_error(); }
+  int64_t skipped_blocks() const override { return job_.skipped_blocks(); }
 
  private:
   CConversionJob& job_;

@@ -1,8 +1,12 @@
 #include "convert/conversion_settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
+#include "convert/config_lock.h"
 #include "platform/config_folder.h"
 #include "platform/file_text.h"
 
@@ -24,6 +28,27 @@ std::string home_folder() {
 std::string with_trailing_slash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
+}
+
+// Removes the temporary files ("Option.ini.XXXXXX") a save left beside the settings file when it
+// was interrupted before its rename. Called with the configuration folder's lock held, so no
+// other process is in the middle of a save of its own.
+void remove_stale_temporaries(const std::string& settings_path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path target = settings_path;
+  if (fs::is_symlink(target, error)) target = fs::canonical(target, error);  // saved at the link's target
+  if (error) return;
+  const std::string prefix = target.filename().string() + ".";
+  for (fs::directory_iterator it(target.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](unsigned char ch) { return std::isalnum(ch) != 0; }))
+      continue;
+    std::error_code ignored;
+    if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+  }
 }
 
 }  // namespace
@@ -119,7 +144,10 @@ bool SaveSettings(const ConversionSettings& settings) {
   if (old.status == platform::ReadStatus::Failed) return false;
   IniFile file = old.status == platform::ReadStatus::Ok ? IniFile::Parse(old.text) : IniFile();
   SettingsToIni(settings, file);
-  return platform::ensure_config_folder() && platform::write_file_atomically(path, file.Text());
+  if (!platform::ensure_config_folder()) return false;
+  ConfigFolderLock lock;
+  if (lock.acquire(nullptr)) remove_stale_temporaries(path);
+  return platform::write_file_atomically(path, file.Text());
 }
 
 void OnProfileSelected(ConversionSettings& s, int sel) {

@@ -79,6 +79,11 @@ const char* DvdReader::subtitle_name(int index, int stream) {
   return text_.c_str();
 }
 
+const char* DvdReader::display_aspect(int index) const {
+  if (!title(index)) return "";
+  return av_cmp_q(disc_->title_set(set_).display_aspect, AVRational{16, 9}) == 0 ? "16:9" : "4:3";
+}
+
 bool DvdReader::open_preview(int title_set, int title_index, int audio_index, int subtitle_index,
                              int* width, int* height, int* sample_rate) {
   close_preview();

@@ -32,6 +32,9 @@ class DvdReader {
   const char* audio_name(int title, int track);  // "" for an invalid index
   int subtitle_count(int title) const;
   const char* subtitle_name(int title, int stream);
+  // "4:3" or "16:9", the shape the title's pictures are shown (and served) at; "" for an
+  // invalid title.
+  const char* display_aspect(int title) const;
 
   // Preview. open_preview keeps the picture size (in: 0 x 0 for the title's own square-pixel
   // size) and sample rate (in: 0 for the track's rate) and fills them with what is delivered.

@@ -45,6 +45,8 @@ const char* v_vorbisfile_packet_blocksize_func(int title, int stream) {
   return reader().subtitle_name(title, stream);
 }
 
+const char* dvd_title_display_aspect(int title) { return reader().display_aspect(title); }
+
 int v_vorbisfile_run_func(int title_set, int title, int audio_index, int subtitle_index, int* width,
                           int* height, int, int* sample_rate) {
   return reader().open_preview(title_set, title, audio_index, subtitle_index, width, height,

@@ -51,6 +51,9 @@ const char* v_vorbisfile_query_func(int title, int track);
 int v_vorbisfile_tell_stream_uid_func(int title);
 // Name of subtitle stream `stream` of `title`, at most 31 characters ("English").
 const char* v_vorbisfile_packet_blocksize_func(int title, int stream);
+// Display aspect of `title`: "4:3" or "16:9", the shape its pictures are shown at (a conversion
+// must declare it, or the picture comes out squeezed or stretched); "" for an invalid index.
+const char* dvd_title_display_aspect(int title);
 
 // --- preview -----------------------------------------------------------------------------------
 // Opens title `title` of title set `title_set` of the opened disc for preview with audio track

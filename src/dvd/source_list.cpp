@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string_view>
 
 #include "platform/system_services.h"
@@ -76,6 +77,24 @@ std::string recorded_label(const std::string& volume_label) {
   return label.empty() ? kUnknownLabel : label;
 }
 
+std::string disc_label_for(const std::string& volume_label, const std::string& disc_folder) {
+  const std::string label = recorded_label(volume_label);
+  if (label != kUnknownLabel) return label;
+  std::string folder = disc_folder;
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  auto last_name = [](const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+  };
+  std::string name = last_name(folder);
+  if (strcasecmp(name.c_str(), "VIDEO_TS") == 0) {
+    folder.resize(folder.size() - name.size());
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    name = last_name(folder);
+  }
+  return recorded_label(name);
+}
+
 std::string title_row_name(int set_number, int title_number) {
   char text[32];
   std::snprintf(text, sizeof text, "Title%.2d.%.2d", set_number, title_number);
@@ -90,7 +109,8 @@ void SourceList::add_title_set(const TitleTable& table, const std::string& ifo_p
   // The IFO file's own name may differ in case from the path formed here, so ask for the volume
   // of its folder, which exists whenever the disc does. Trailing blanks are removed here as the
   // disc check does, so a padded label still matches itself before a conversion.
-  disc_label = recorded_label(services_.volume_label(folder_of(ifo_path)).value_or(""));
+  const std::string folder = folder_of(ifo_path);
+  disc_label = disc_label_for(services_.volume_label(folder).value_or(""), folder);
   const std::string label = file_name_safe_label(disc_label);
   const int count = std::min<int>(table.title_count, static_cast<int>(table.titles.size()));
   for (int t = 0; t < count; ++t) {
@@ -120,6 +140,7 @@ void SourceList::add_title(const TitleInfo& title, int title_index, int set_numb
   details->subtitle_names = subtitle_choices(title);
   details->label = label;
   details->duration_seconds = title.duration_seconds;
+  details->display_aspect = title.display_aspect;
 
   row.cells.resize(3);
   row.cells[0] = range_text(0.0, title.duration_seconds);

@@ -44,6 +44,7 @@ struct SourceDetails {
   int32_t title_set_index = 0;     // from 0
   std::string ifo_path;
   double duration_seconds = 0;  // the title's duration, or for a chapter its end time
+  std::string display_aspect;   // "4:3" or "16:9" as the disc states it; "" when it states none
 };
 
 // One row: a title (chapter_index -1) or a chapter.
@@ -79,6 +80,10 @@ std::string range_text(double start_seconds, double end_seconds);
 std::string file_name_safe_label(const std::string& label);
 // Trailing white space removed; an empty result reads as "unknow".
 std::string recorded_label(const std::string& volume_label);
+// The label a disc is known by: its volume's label (trailing white space removed); for a volume
+// without one the name of the folder that holds VIDEO_TS, so that unlabelled discs kept on one
+// hard disk get names of their own; "unknow" when neither gives a name.
+std::string disc_label_for(const std::string& volume_label, const std::string& disc_folder);
 // "Title%.2d.%.2d" of the set number and title number, both from 1.
 std::string title_row_name(int set_number, int title_number);
 
@@ -91,7 +96,7 @@ class SourceList {
   void set_range_slider(RangeSliderSink* slider) { slider_ = slider; }
 
   // Adds the rows of one title set (set_number from 1). Records disc_label from the volume that
-  // holds ifo_path. Titles and chapters shorter than one second get no row. The longest title so
+  // holds ifo_path, or from the name of its folder. Titles and chapters shorter than one second get no row. The longest title so
   // far is ticked and selected, and the range slider spans it.
   void add_title_set(const TitleTable& table, const std::string& ifo_path, int set_number);
 
@@ -105,7 +110,7 @@ class SourceList {
   }
 
   // Disc state: the folder of the last open that passed the label check (ending in '/'), and the
-  // label recorded while loading ("" until a disc was loaded, "unknow" for a volume without one).
+  // label recorded while loading by disc_label_for ("" until a disc was loaded).
   std::string disc_folder;
   std::string disc_label;
   double longest_title_seconds = 0.0;

@@ -151,6 +151,7 @@ std::optional<Vobu> TitleBlockReader::read() {
       started_ = true;
     }
     if (sector_ > c.last_sector || sector_ >= file_blocks_) {
+      if (sector_ <= c.last_sector) skipped_blocks_ += c.last_sector + 1 - sector_;
       ++cell_;
       started_ = false;
       continue;
@@ -160,6 +161,7 @@ std::optional<Vobu> TitleBlockReader::read() {
     const uint32_t mapped_next = next_mapped_vobu(here, c);
     if (!nav || nav->last_block >= kMaxVobuBlocks) {
       ++skipped_;
+      skipped_blocks_ += mapped_next - here;
       sector_ = mapped_next;
       continue;
     }
@@ -175,8 +177,10 @@ std::optional<Vobu> TitleBlockReader::read() {
     }
     if (got <= 0) {
       ++skipped_;
+      skipped_blocks_ += blocks;
       continue;
     }
+    if (got < blocks) skipped_blocks_ += blocks - got;
     const std::optional<int64_t> offset = cell_offset(cell_);
     Vobu vobu;
     vobu.data = buffer_.data();

@@ -41,6 +41,9 @@ class TitleBlockReader {
   std::optional<Vobu> read();
 
   int skipped_vobus() const { return skipped_; }
+  // Blocks of the title passed over so far because they could not be read (damaged, or beyond
+  // the end of a truncated VOB file).
+  int64_t skipped_blocks() const { return skipped_blocks_; }
 
  private:
   TitleBlockReader(const TitleSet& set, const Title& title) : set_(set), title_(title) {}
@@ -66,6 +69,7 @@ class TitleBlockReader {
   uint32_t sector_ = 0;  // next VOBU's navigation pack
   bool started_ = false;
   int skipped_ = 0;
+  int64_t skipped_blocks_ = 0;
 };
 
 }  // namespace dvd

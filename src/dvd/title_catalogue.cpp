@@ -39,6 +39,7 @@ void load_title_set_catalogue(TitleTable& table) {
     copy_name(info.subtitle_names[0], "Exclude Subtitle");
     for (int s = 0; s < info.subtitle_count; ++s)
       copy_name(info.subtitle_names[s + 1], v_vorbisfile_packet_blocksize_func(t, s));
+    info.display_aspect = dvd_title_display_aspect(t);
   }
   built.title_count = titles;
   table = std::move(built);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct ChapterSpan {
@@ -20,6 +21,7 @@ struct TitleInfo {
   char audio_names[32][32] = {};
   int32_t subtitle_count = 0;
   char subtitle_names[32][32] = {};  // slot 0 always "Exclude Subtitle"
+  std::string display_aspect;        // "4:3" or "16:9"; "" when not known
 };
 
 struct TitleTable {

@@ -87,6 +87,7 @@ class DvdTitleDecoder final : public TitleDecoder {
   bool open(const TitleRequest& request, std::string* error);
   const StreamInfo& info() const override { return info_; }
   DecodedUnit next() override;
+  int64_t skipped_blocks() const override { return input_ ? input_->skipped_blocks() : 0; }
 
  private:
   AVCodecContext* decoder_for(const AVStream& stream, std::string* error);

@@ -58,8 +58,10 @@ class TitleDecoder {
  public:
   virtual ~TitleDecoder() = default;
   virtual const StreamInfo& info() const = 0;
-  // The next unit in time order; End after the range end. Damaged blocks are skipped, not reported.
+  // The next unit in time order; End after the range end. Damaged blocks are skipped, and counted.
   virtual DecodedUnit next() = 0;
+  // Blocks of the disc that could not be read and were passed over so far.
+  virtual int64_t skipped_blocks() const { return 0; }
 };
 
 // Opens the title range. On failure returns nullptr and sets *error to a short reason

@@ -47,6 +47,7 @@ class TitleStreamInput {
 
   AVFormatContext* demuxer() const { return demuxer_.get(); }
   bool encrypted() const { return encrypted_; }
+  int64_t skipped_blocks() const { return blocks_->skipped_blocks(); }
   // Clock offset (90 kHz ticks) of the data at `position` bytes into the stream; a negative
   // position gives the latest one.
   int64_t clock_offset_at(int64_t position) const;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <exception>
+#include <utility>
 
 #include "frameserver/served_input.h"
 #include "iPod/engine.h"
@@ -11,6 +12,16 @@ namespace frameserver {
 namespace {
 
 constexpr const char* kScriptExtension = ".avs";
+
+ServedStats& served_stats() {
+  static ServedStats stats;  // the engine's thread only
+  return stats;
+}
+
+std::function<void()>& parameters_read_callback() {
+  static std::function<void()> callback;  // the engine's thread only
+  return callback;
+}
 
 int reader_open(const char* filename, AVFormatContext** out, void*) {
   try {  // a C-style hook: a failure (no memory, no thread) is an error code, never an exception
@@ -33,10 +44,22 @@ int open_frame_server_input(const char* script_path, AVFormatContext** out) {
     av_log(nullptr, AV_LOG_ERROR, "frame server: no script file '%s'\n", script_path ? script_path : "");
     return AVERROR(ENOENT);
   }
-  return open_served_input(read_server_parameters(), &dvd::open_title_decoder, out);
+  const ServerParameters parameters = read_server_parameters();
+  if (parameters_read_callback()) parameters_read_callback()();
+  served_stats() = ServedStats{};
+  const int ret = open_served_input(parameters, &dvd::open_title_decoder, out);
+  served_stats().opened = ret >= 0;
+  return ret;
 }
 
-void close_frame_server_input(AVFormatContext* context) { close_served_input(context); }
+void close_frame_server_input(AVFormatContext* context) {
+  if (context) served_stats().skipped_blocks = served_skipped_blocks(context);
+  close_served_input(context);
+}
+
+ServedStats last_served_stats() { return served_stats(); }
+
+void reset_served_stats() { served_stats() = ServedStats{}; }
 
 void install_frame_server() {
   const InputReader reader{&reader_open, &reader_close, nullptr};
@@ -44,5 +67,7 @@ void install_frame_server() {
 }
 
 void remove_frame_server() { engine_set_input_reader(kScriptExtension, nullptr); }
+
+void set_parameters_read_callback(std::function<void()> callback) { parameters_read_callback() = std::move(callback); }
 
 }  // namespace frameserver

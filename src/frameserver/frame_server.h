@@ -2,6 +2,9 @@
 // the decoded title range that the job's registry parameters name.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 struct AVFormatContext;
 
 namespace frameserver {
@@ -10,6 +13,19 @@ namespace frameserver {
 // before (or between) runs.
 void install_frame_server();
 void remove_frame_server();
+
+// What the frame server saw of the last input it served, for the job to report once the engine
+// has returned. Reset when an input opens, filled when it closes.
+struct ServedStats {
+  bool opened = false;         // an input was opened since the reset
+  int64_t skipped_blocks = 0;  // blocks of the disc passed over as unreadable
+};
+ServedStats last_served_stats();
+void reset_served_stats();
+
+// Called on the engine's thread whenever an input has read the job's parameters; from then on
+// the job may let another process write its own. An empty function removes it.
+void set_parameters_read_callback(std::function<void()> callback);
 
 // The reader's two halves, as the engine calls them. open() fails with an AVERROR when the script
 // file does not exist or the disc, title or range cannot be opened; close() accepts null.

@@ -37,6 +37,7 @@ void MuxAhead::decode_run() {
       unit.kind = dvd::DecodedUnit::Kind::Error;
       unit.error = e.what();
     }
+    skipped_blocks_ = decoder_->skipped_blocks();
     const bool last = unit.kind == dvd::DecodedUnit::Kind::End || unit.kind == dvd::DecodedUnit::Kind::Error;
     {
       std::unique_lock lock(mutex_);

@@ -7,6 +7,7 @@
 // owner's thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,9 @@ class MuxAhead {
   // short (whose reason goes to the library log once, from this thread).
   int read(uint8_t* out, int size);
 
+  // Blocks of the disc the decoder passed over as unreadable so far; any thread.
+  int64_t skipped_blocks() const { return skipped_blocks_.load(); }
+
  private:
   void decode_run();
   void mux_run();
@@ -65,6 +69,7 @@ class MuxAhead {
   bool finished_ = false;                    // guarded: the last block is in ready_
   int end_code_ = AVERROR_EOF;               // guarded; set with finished_
   std::string end_message_;                  // guarded; set with finished_
+  std::atomic<int64_t> skipped_blocks_{0};   // written by the decoding worker
   std::thread decoder_thread_;               // last: start once everything above exists
   std::thread mux_thread_;
 };

@@ -96,6 +96,11 @@ int open_served_input(const ServerParameters& parameters, const DecoderFactory& 
   return 0;
 }
 
+int64_t served_skipped_blocks(const AVFormatContext* context) {
+  const auto* session = context ? static_cast<const Session*>(context->opaque) : nullptr;
+  return session && session->ahead ? session->ahead->skipped_blocks() : 0;
+}
+
 void close_served_input(AVFormatContext* context) {
   if (!context) return;
   std::unique_ptr<Session> session(static_cast<Session*>(context->opaque));

@@ -30,4 +30,7 @@ int open_served_input(const ServerParameters& parameters, const DecoderFactory& 
 // Stops the decoder (joining its thread) and frees the context; null is ignored.
 void close_served_input(AVFormatContext* context);
 
+// Blocks of the disc passed over as unreadable so far in the range a context serves; 0 for null.
+int64_t served_skipped_blocks(const AVFormatContext* context);
+
 }  // namespace frameserver

@@ -128,9 +128,9 @@ struct CliRun : ::testing::Test {
     return result;
   }
 
-  // The name the files get: the label of the volume holding the disc, made file-name safe.
+  // The name the files get: the label of the volume holding the disc (or of its folder), made file-name safe.
   std::string label_of(const std::string& folder) {
-    return file_name_safe_label(recorded_label(platform::linux_services().volume_label(folder).value_or("")));
+    return file_name_safe_label(disc_label_for(platform::linux_services().volume_label(folder).value_or(""), folder));
   }
 };
 

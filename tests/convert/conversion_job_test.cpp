@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "common/av_ptr.h"
@@ -284,6 +291,57 @@ TEST(ConversionJobRun, ConvertsATitleRangeOfATestDisc) {
   EXPECT_EQ(audio->codec_id, AV_CODEC_ID_AAC);
   EXPECT_EQ(audio->sample_rate, 24000);
   EXPECT_NEAR(static_cast<double>(file->duration) / AV_TIME_BASE, 2.0, 0.2);
+}
+
+// Two processes sharing one configuration folder: a job waits while the other holds the folder's
+// lock, writing nothing, and lets the lock go as soon as the frame server has read its
+// parameters, long before its engine run ends.
+TEST(ConversionJobRun, WaitsForTheFolderLockAndFreesItOnceTheInputIsOpen) {
+  const std::string disc = std::string(DORVANE_TEST_DISCS) + "/ntsc_4x3";
+  if (!std::filesystem::exists(disc + "/VIDEO_TS/VTS_01_0.IFO")) GTEST_SKIP() << "test discs not generated";
+  ScopedConfigHome home;
+  frameserver::install_frame_server();
+  const int other = ::open(home.file("dorvane.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+
+  struct Reports {
+    std::string lock_path;
+    int count = 0;
+    int lock_free = 0;  // reports during which another process could have taken the lock
+  } reports{home.file("dorvane.lock")};
+  CConversionJob job;
+  job.SetSourcePath(disc.c_str());
+  job.SetOutputPath(home.file("locked.mp4").c_str());
+  job.start_seconds = 0;
+  job.end_seconds = 3;
+  job.aspect_text = "4:3";
+  job.SetProgressHook(
+      [](ProgressRecord*, void* context) {
+        auto& r = *static_cast<Reports*>(context);
+        ++r.count;
+        const int fd = ::open(r.lock_path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ++r.lock_free;
+        if (fd >= 0) ::close(fd);
+      },
+      &reports);
+  std::atomic<bool> finished{false};
+  int result = -1;
+  std::thread run([&] {
+    result = job.Run();
+    finished = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_FALSE(finished) << "the job must wait for the lock";
+  EXPECT_EQ(param("path"), "<missing>") << "nothing is written while another job holds the folder";
+  ::close(other);
+  run.join();
+  frameserver::remove_frame_server();
+  engine_set_progress_hook(nullptr, nullptr);
+  EXPECT_EQ(result, 2) << job.last_error();
+  EXPECT_EQ(param("path"), disc);
+  EXPECT_GT(reports.count, 0);
+  EXPECT_EQ(reports.lock_free, reports.count) << "the lock is free once the input is open";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 #include <tuple>
+#include <vector>
 
 #include "platform/fake_system_services.h"
 #include "platform/scoped_config_home.h"
@@ -190,6 +191,24 @@ TEST(SettingsFile, UnwritableFolderOrUnstorableFolderNameLosesNothing) {
   EXPECT_FALSE(convert::SaveSettings(s));
   convert::LoadSettings(loaded);
   EXPECT_EQ(numbers_of(loaded), kDefaults);
+}
+
+// Temporary files left by saves that were interrupted before their rename go at the next save;
+// files that only look alike stay.
+TEST(SettingsFile, SaveRemovesTemporariesOfInterruptedSaves) {
+  ScopedConfigHome home;
+  const std::vector<std::string> stale{"Option.ini.a1B2c3", "Option.ini.ZZ9xY8"};
+  const std::vector<std::string> others{"Option.ini.bak", "Option.ini.abcdefg", "Option.ini.ab-123",
+                                        "registry.ini.a1B2c3", "Option.ini"};
+  for (const std::string& name : stale) write_text(home.file(name), "[Profiles Settings]\nValue=");
+  for (const std::string& name : others) write_text(home.file(name), "x");
+  std::filesystem::create_directory(home.file("Option.ini.dir123"));
+  ConversionSettings s;
+  ASSERT_TRUE(convert::SaveSettings(s));
+  for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(home.file(name))) << name;
+  for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(home.file(name))) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(home.file("Option.ini.dir123")));
+  EXPECT_NE(read_text(home.file("Option.ini")).find("[Output Format]"), std::string::npos);
 }
 
 TEST(SelectionHandlers, ProfileCascadeFromAnyState) {

@@ -52,8 +52,11 @@ class ScriptedRunner : public JobRunner {
   int Run(const ItemJob& item, ProgressHook hook, void* context) override {
     const size_t call = jobs.size();
     jobs.push_back(item);
+    const int result = call < results.size() ? results[call] : 2;
+    // As the engine does: the file is made at set-up, before any progress report.
+    if (result == 1 || result == 2 || result == 3) std::ofstream(item.write_path) << "run " << call;
     if (during) during(call, hook, context);
-    return call < results.size() ? results[call] : 2;
+    return result;
   }
   void Cancel() override { ++cancels; }
 };
@@ -67,6 +70,8 @@ TitleInfo title_of(double duration, std::vector<ChapterSpan> chapters, std::vect
   for (size_t i = 0; i < audio.size(); ++i) std::snprintf(t.audio_names[i], 32, "%s", audio[i]);
   return t;
 }
+
+std::string with_slash(const std::string& folder) { return folder.back() == '/' ? folder : folder + "/"; }
 
 std::vector<TreeNode*> title_nodes(SourceList& list) {
   std::vector<TreeNode*> out;
@@ -92,6 +97,14 @@ struct QueueFixture : ::testing::Test {
     services.set_label("/discs", "MOVIE");
     services.set_free_bytes("/", uint64_t{1} << 40);
     queue.clock = [this] { return now_ms; };
+    // The scripted runner writes no real video: every file it leaves reads back as the range.
+    queue.probe = [this](const std::string& path) {
+      OutputFacts facts;
+      facts.readable = fs::exists(path);
+      facts.video_streams = facts.audio_streams = facts.readable ? 1 : 0;
+      facts.seconds = runner.jobs.empty() ? 0 : runner.jobs.back().end_seconds - runner.jobs.back().start_seconds;
+      return facts;
+    };
     // Set 1: title 1 of 30 s (untouched), title 2 of 60 s with chapters 0-20, 20-20.5 (no row), 20.5-40, 40-60.
     TitleTable table;
     table.titles.push_back(title_of(30, {{0, 30}}, {"English AC3 2ch"}));
@@ -204,7 +217,7 @@ TEST_F(QueueFixture, FailedItemIsNamedAndTheQueueGoesOn) {
   EXPECT_EQ(runner.jobs.size(), 2u);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], "These files could not be converted:\n" + settings.output_folder +
-                                  "MOVIE_Title01.01.mp4|Information|64");
+                                  "MOVIE_Title01.01.mp4: the conversion failed|Information|64");
 }
 
 TEST_F(QueueFixture, ChecksRefuseBeforeAnyFileIsWritten) {
@@ -258,18 +271,149 @@ TEST_F(QueueFixture, ChecksRefuseBeforeAnyFileIsWritten) {
   EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(QueueFixture, UnlabelledDiscPassesTheDiscCheck) {
-  services.set_label("/discs", "");
-  list.clear_source_list();
-  list.forget_longest_title();
-  TitleTable table;
-  table.titles.push_back(title_of(10, {}, {"English AC3 2ch"}));
-  table.title_count = 1;
-  list.add_title_set(table, "/discs/movie/vts_01_0.ifo", 1);
-  ASSERT_EQ(list.disc_label, "unknow");
-  EXPECT_EQ(queue.RunConversionQueue(), QueueOutcome::Finished);
-  ASSERT_EQ(runner.jobs.size(), 1u);
-  EXPECT_EQ(runner.jobs[0].output_path, settings.output_folder + "unknow_Title01.01.mp4");
+// Unlabelled discs on one hard disk are told apart by the folder that holds VIDEO_TS, and the
+// disc check before converting forms the label the same way, so they still pass it.
+TEST_F(QueueFixture, UnlabelledDiscsAreNamedAfterTheirFolders) {
+  struct Case {
+    const char* name;
+    const char* volume_label;
+    const char* folder;
+    const char* disc_label;
+    const char* file_label;
+  };
+  services.set_label("/", "");
+  for (const Case& c : {
+           Case{"FolderHoldingVideoTs", "", "/discs/movie/", "movie", "movie"},
+           Case{"VideoTsItself", "", "/discs/Holiday 2009/video_ts/", "Holiday 2009", "Holiday 2009"},
+           Case{"UnsafeCharacters", "", "/discs/Les: \"Films\"/", "Les: \"Films\"", "Les_ _Films_"},
+           Case{"NoFolderName", "", "/VIDEO_TS/", "unknow", "unknow"},
+           Case{"BlankFolderName", "", "/discs/  /", "unknow", "unknow"},
+           Case{"VolumeLabelWins", "MOVIE  ", "/discs/other/", "MOVIE", "MOVIE"},
+       }) {
+    SCOPED_TRACE(c.name);
+    services.set_label("/discs", c.volume_label);
+    fs::remove_all(settings.output_folder);
+    list.clear_source_list();
+    list.forget_longest_title();
+    list.disc_folder = c.folder;
+    TitleTable table;
+    table.titles.push_back(title_of(10, {}, {"English AC3 2ch"}));
+    table.title_count = 1;
+    list.add_title_set(table, std::string(c.folder) + "vts_01_0.ifo", 1);
+    EXPECT_EQ(list.disc_label, c.disc_label);
+    runner.jobs.clear();
+    host.messages.clear();
+    EXPECT_EQ(queue.RunConversionQueue(), QueueOutcome::Finished) << (host.messages.empty() ? "" : host.messages[0]);
+    ASSERT_EQ(runner.jobs.size(), 1u);
+    EXPECT_EQ(runner.jobs[0].output_path, settings.output_folder + c.file_label + "_Title01.01.mp4");
+  }
+}
+
+// The engine writes beside the final name; only a good file takes that name, and an earlier file
+// of that name goes only after the user said Yes.
+TEST_F(QueueFixture, EarlierFileIsReplacedOnlyByAGoodFileAfterYes) {
+  struct Case {
+    const char* name;
+    bool earlier_file;
+    int answer;  // to the replace question
+    int result;  // the run's
+    const char* final_contents;  // "" when no file may be there
+    bool asked, ran, failed;
+  };
+  title(0).checked = 1;
+  for (const Case& c : {
+           Case{"NewFile", false, kAnswerNo, 2, "run 0", false, true, false},
+           Case{"FailedRunKeepsTheEarlierFile", true, kAnswerYes, 3, "earlier", true, true, true},
+           Case{"NoKeepsItAndSkips", true, kAnswerNo, 2, "earlier", true, false, false},
+           Case{"YesReplaces", true, kAnswerYes, 2, "run 0", true, true, false},
+           Case{"StoppedRunKeepsWhatItWrote", true, kAnswerYes, 1, "run 0", true, true, false},
+           Case{"FailedNewFileLeavesNothing", false, kAnswerYes, 3, "", false, true, true},
+       }) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(settings.output_folder);
+    fs::create_directories(settings.output_folder);
+    const std::string file = output_file_name(with_slash(settings.output_folder), "MOVIE", 0, 0, 0);
+    if (c.earlier_file) std::ofstream(file) << "earlier";
+    runner.jobs.clear();
+    runner.results = {c.result};
+    host.messages.clear();
+    host.answer = c.answer;
+    const QueueOutcome outcome = queue.RunConversionQueue();
+    if (c.result == 1) {
+      EXPECT_EQ(outcome, QueueOutcome::Finished) << "a stopped run without a stop request still counts";
+    }
+    EXPECT_EQ(runner.jobs.size(), c.ran ? 1u : 0u);
+    EXPECT_EQ(outcome == QueueOutcome::ItemsFailed, c.failed);
+    const std::string question = file + " already exists. Do you want to replace it?|Information|68";
+    EXPECT_EQ(!host.messages.empty() && host.messages[0] == question, c.asked);
+    if (c.ran) {
+      EXPECT_EQ(runner.jobs[0].write_path, partial_file_name(file));
+    }
+    std::ifstream in(file);
+    const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(contents, c.final_contents);
+    EXPECT_FALSE(fs::exists(partial_file_name(file))) << "no half-written file stays";
+  }
+  EXPECT_EQ(partial_file_name("/out/A_Title01.01.mp4"), "/out/A_Title01.01.part.mp4");
+  EXPECT_EQ(partial_file_name("/out.d/name"), "/out.d/name.part");
+}
+
+// The output folder removed while an item is written, then made again while the next one runs:
+// neither file exists, and the final message says why for each.
+TEST_F(QueueFixture, OutputFolderRemovedMidQueueFailsItsItems) {
+  title(0).checked = 1;
+  title(1).checked = 1;
+  chapter(1, 0).checked = 1;
+  runner.during = [&](size_t call, ProgressHook, void*) {
+    if (call == 0) fs::remove_all(settings.output_folder);
+    if (call == 1) fs::create_directories(settings.output_folder);
+  };
+  EXPECT_EQ(queue.RunConversionQueue(), QueueOutcome::ItemsFailed);
+  ASSERT_EQ(runner.jobs.size(), 3u) << "the queue goes on";
+  const std::string& folder = settings.output_folder;
+  EXPECT_EQ(host.messages, (std::vector<std::string>{
+                               std::string(kFailedHeading) + "\n" + folder + "MOVIE_Title01.01.mp4: the output folder " +
+                               folder + " is gone\n" + folder +
+                               "MOVIE_Title01.02.mp4: the file was not written or cannot be read|Information|64"}));
+  EXPECT_TRUE(fs::exists(folder + "MOVIE_Title01.02_Chapter01.mp4"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST(OutputJudgement, RangeStreamsAndIpodLimits) {
+  struct Case {
+    const char* name;
+    OutputFacts facts;
+    bool with_audio;
+    const char* problem;
+    const char* excess;
+  };
+  auto facts = [](int videos, int audios, double seconds, int width = 320, int height = 240, int64_t video = 768'000,
+                  int64_t audio = 64'000) {
+    OutputFacts f;
+    f.readable = true;
+    f.video_streams = videos, f.audio_streams = audios, f.seconds = seconds;
+    f.width = width, f.height = height, f.video_bit_rate = video, f.audio_bit_rate = audio;
+    return f;
+  };
+  // The range is 60 s to 120 s of the title.
+  for (const Case& c : {
+           Case{"Good", facts(1, 1, 59.2), true, "", ""},
+           Case{"Unreadable", OutputFacts{}, true, "the file was not written or cannot be read", ""},
+           Case{"NoSound", facts(1, 0, 60), true, "the file holds 1 video and 0 audio streams", ""},
+           Case{"TitleWithoutSound", facts(1, 0, 60), false, "", ""},
+           Case{"TwoVideos", facts(2, 1, 60), true, "the file holds 2 video and 1 audio streams", ""},
+           Case{"CutShort", facts(1, 1, 35.7), true, "the disc could be read only up to 00:01:35", ""},
+           Case{"TooLong", facts(1, 1, 61.5), true, "the file lasts 61.5 s instead of 60.0 s", ""},
+           Case{"LargestAnIpodPlays", facts(1, 1, 60, 640, 480, 2'500'000, 160'000), true, "", ""},
+           Case{"TooWide", facts(1, 1, 60, 720, 480), true, "", "720x480"},
+           Case{"TooTall", facts(1, 1, 60, 640, 482), true, "", "640x482"},
+           Case{"RatesTooHigh", facts(1, 1, 60, 320, 240, 3'000'000, 192'000), true, "",
+                "video 3000 kbit/s, audio 192 kbit/s"},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(output_problem(c.facts, 60, 120, c.with_audio), c.problem);
+    EXPECT_EQ(ipod_excess(c.facts), c.excess);
+  }
 }
 
 TEST_F(QueueFixture, UnmatchedAudioTextKeepsThePreviousChoice) {

@@ -270,7 +270,7 @@ TEST_F(OpenFixture, UnlabelledVolumeReloadsEveryTime) {
   services.label = "";
   reader.sets.push_back(make_table({make_title(5, {}, {"en"}, {})}));
   EXPECT_EQ(open("/discs/one"), OpenDiscResult::Loaded);
-  EXPECT_EQ(list.disc_label, "unknow");
+  EXPECT_EQ(list.disc_label, "one") << "named after the folder holding VIDEO_TS";
   EXPECT_EQ(open("/discs/one"), OpenDiscResult::Loaded);
   EXPECT_EQ(host.shown, 2);
   EXPECT_EQ(list.tree().node_count(), 1u);
