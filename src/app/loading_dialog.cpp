@@ -41,8 +41,9 @@ class LoadingNoticeWindow : public QDialog {
   BackgroundDrag drag_;
 };
 
-CLoadingDialog::CLoadingDialog(QWidget* main_window, std::function<void(bool)> set_main_enabled)
-    : main_window_(main_window), set_main_enabled_(std::move(set_main_enabled)) {}
+CLoadingDialog::CLoadingDialog(QWidget* main_window, std::function<void(bool)> set_main_enabled,
+                               std::function<void()> show_main)
+    : main_window_(main_window), set_main_enabled_(std::move(set_main_enabled)), show_main_(std::move(show_main)) {}
 
 CLoadingDialog::~CLoadingDialog() { destroy(); }
 
@@ -68,7 +69,7 @@ void CLoadingDialog::Show() {
 void CLoadingDialog::Close() {
   shown_ = false;
   set_main_enabled_(true);
-  if (main_window_) main_window_->show();
+  show_main_();
   window_.reset();
 }
 

@@ -16,8 +16,9 @@ class LoadingNoticeWindow;
 
 class CLoadingDialog {
  public:
-  // `set_main_enabled` enables or disables the main window's input.
-  CLoadingDialog(QWidget* main_window, std::function<void(bool)> set_main_enabled);
+  // `set_main_enabled` enables or disables the main window's input; `show_main` shows it again
+  // unless it is ending.
+  CLoadingDialog(QWidget* main_window, std::function<void(bool)> set_main_enabled, std::function<void()> show_main);
   ~CLoadingDialog();  // destroys a notice that is still up and enables the main window again
   CLoadingDialog(const CLoadingDialog&) = delete;
   CLoadingDialog& operator=(const CLoadingDialog&) = delete;
@@ -31,6 +32,7 @@ class CLoadingDialog {
   void destroy();
   QWidget* main_window_;
   std::function<void(bool)> set_main_enabled_;
+  std::function<void()> show_main_;
   std::unique_ptr<LoadingNoticeWindow> window_;
   bool shown_ = false;
 };

@@ -121,9 +121,13 @@ CMainDialog::CMainDialog(MainDialogServices services)
   power_guard_ = std::make_unique<PowerTimeoutGuard>(services.inhibitors ? std::move(services.inhibitors)
                                                                          : DesktopPowerInhibitors());
   auto set_enabled = [this](bool enabled) { SetInputEnabled(enabled); };
-  loading_ = std::make_unique<CLoadingDialog>(this, set_enabled);
+  auto show_main = [this] {
+    if (!ending_) show();
+  };
+  loading_ = std::make_unique<CLoadingDialog>(this, set_enabled, show_main);
   ProgressDialogHooks hooks;
   hooks.set_main_enabled = set_enabled;
+  hooks.show_main = show_main;
   hooks.minimise_main = [this] { showMinimized(); };
   hooks.send_stop = [this] {
     QEvent stop(kStopMessageEvent);
@@ -273,6 +277,7 @@ OpenDiscResult CMainDialog::RunOpen(platform::FolderPicker& picker) {
   ++busy_;
   const OpenDiscResult result = open_disc(list_, picker, *host_, services_, reader_library_catalogue());
   --busy_;
+  controls_.bind<SourceListCtrl>(kIdSourceList)->rows_changed();  // chapter rows arrive without a notice
   return result;
 }
 
@@ -306,14 +311,14 @@ void CMainDialog::OnBrowseOutputFolder() {
 
 void CMainDialog::OnCloseButton() {
   if (!converting()) {
-    done(0);
+    EndDialog();
     return;
   }
   if (ShowMessageBox(this, QString::fromUtf8(kConvertingCloseQuestion), QStringLiteral("Information"), kMbInfoYesNo) !=
       kAnswerYes)
     return;
   queue_->RequestStop();
-  done(0);  // the window's run ends once the queue has returned
+  EndDialog();  // the window's run ends once the queue has returned
 }
 
 bool CMainDialog::event(QEvent* event) {
@@ -373,7 +378,14 @@ void CMainDialog::closeEvent(QCloseEvent* event) {
   // Alt+F4 and the task bar end the window at once, also during a conversion: its run ends
   // when the running handler returns.
   event->accept();
+  EndDialog();
+}
+
+void CMainDialog::EndDialog() {
+  if (ending_) return;  // ending goes through a close event of its own
+  ending_ = true;
   done(0);
+  hide();
 }
 
 void CMainDialog::dragEnterEvent(QDragEnterEvent* event) {

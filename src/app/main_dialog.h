@@ -66,6 +66,7 @@ class CMainDialog : public QDialog {
   void OnCloseButton();
   void OnBrowseOutputFolder();
 
+  bool ending() const { return ending_; }
   bool converting() const { return queue_->converting(); }
   bool input_enabled() const;
   void SetInputEnabled(bool enabled);
@@ -101,7 +102,8 @@ class CMainDialog : public QDialog {
   void ApplyOutputFormatLayout();
   void ConnectHandlers();
   bool HandleListKey(QKeyEvent* key);
-  void EndWhenIdle();
+  // Ends the window's run (at once when no handler runs, else once it has returned).
+  void EndDialog();
   OpenDiscResult RunOpen(platform::FolderPicker& picker);
 
   platform::SystemServices& services_;
@@ -118,8 +120,8 @@ class CMainDialog : public QDialog {
   std::unique_ptr<RangeSliderAdapter> range_adapter_;
   std::unique_ptr<convert::ConversionJobRunner> runner_;
   std::unique_ptr<convert::ConversionQueue> queue_;
-  int busy_ = 0;             // long handlers (disc load, queue) on the stack
-  bool end_pending_ = false;  // end the window once they have returned
+  int busy_ = 0;         // long handlers (disc load, queue) on the stack
+  bool ending_ = false;  // the window's run has been told to end
   bool dragging_ = false;
   QPoint drag_offset_;
 };

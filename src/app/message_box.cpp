@@ -27,7 +27,7 @@ QRect to_rect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 }  // namespace
 
 CMessageBoxDialog::CMessageBoxDialog(QWidget* owner, const QString& text, const QString& caption, unsigned flags)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), flags_(flags) {
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), flags_(flags), text_(text) {
   setFont(SkinFont(11, false));
   controls_.build(kMessageBoxTemplate, this);
   auto* title = controls_.bind<SkinLabel>(kMbTitle);
@@ -46,7 +46,9 @@ CMessageBoxDialog::CMessageBoxDialog(QWidget* owner, const QString& text, const 
 
   const MessageKind kind = message_kind(flags);
   icon->SetIcon(kind.icon);
-  title->SetText(caption.isEmpty() ? QString::fromUtf8(kind.title) : caption);
+  title_ = caption.isEmpty() ? QString::fromUtf8(kind.title) : caption;
+  title->SetText(title_);
+  setWindowTitle(title_);
 
   const MessageButtons buttons = message_buttons(flags);
   first->setText(QString::fromUtf8(buttons.first));
@@ -117,7 +119,6 @@ void CMessageBoxDialog::mouseReleaseEvent(QMouseEvent*) { drag_.release(); }
 
 int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) {
   CMessageBoxDialog box(owner, text, caption, flags);
-  box.setWindowTitle(caption.isEmpty() ? QString::fromUtf8(message_kind(flags).title) : caption);
   box.exec();
   return box.result_code();
 }

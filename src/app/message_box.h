@@ -31,6 +31,8 @@ class CMessageBoxDialog : public QDialog {
   CMessageBoxDialog(QWidget* owner, const QString& text, const QString& caption, unsigned flags);
 
   int result_code() const { return result_code_; }
+  const QString& message_text() const { return text_; }
+  const QString& title_text() const { return title_; }
   const MessageBoxLayout& box_layout() const { return layout_; }
 
   void reject() override;  // Escape and the window manager's close answer as the second button
@@ -46,6 +48,8 @@ class CMessageBoxDialog : public QDialog {
   void finish(int code);
 
   unsigned flags_;
+  QString text_;
+  QString title_;
   int result_code_ = 2;
   DialogControls controls_;
   MessageBoxLayout layout_;

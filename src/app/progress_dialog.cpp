@@ -80,7 +80,7 @@ void CProgressDialog::Update(int position, const QString& status) {
 void CProgressDialog::Close() {
   active_ = false;
   hooks_.set_main_enabled(true);
-  if (main_window_) main_window_->show();
+  hooks_.show_main();
   if (window_) {
     window_->hide();
     window_.release()->deleteLater();  // Close may run inside one of the window's own handlers

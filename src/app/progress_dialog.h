@@ -26,6 +26,7 @@ class ProgressWindow;
 
 struct ProgressDialogHooks {
   std::function<void(bool)> set_main_enabled;  // the main window's input on or off
+  std::function<void()> show_main;  // shows the main window again, unless it is ending
   std::function<void()> minimise_main;
   std::function<void()> send_stop;  // the stop message to the main window
   // Asks "Are you sure to cancel ripping?" (no owner window); returns the answer.
