@@ -21,6 +21,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
       {kPdMinimise, ControlKind::PushButton, "", kStyleNone, {w - 28, 2, 18, 18}},
   };
   setFixedSize(kProgressWidth, kProgressHeight);
+  setWindowTitle(QStringLiteral("Converting"));
   controls.build(kTemplate162, this);
   auto* cancel = controls.bind<SkinButton>(kPdCancel);
   cancel->SetStateBitmaps(183, 184);
