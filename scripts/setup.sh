@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   ffmpeg dvdauthor xvfb xdotool appstream time
   genisoimage python3 e2fsprogs
+  fonts-dejavu-core
 )
 
 missing=()

@@ -1,0 +1,24 @@
+// BitmapToRegion: the shape of a picture as a region, everything but its see-through colour.
+//
+//   std::optional<QRegion> shape = controls::BitmapToRegion(LoadPicture(185), QColor(0, 255, 0), QColor(0, 0, 0));
+//   if (shape) window->setMask(*shape);
+//
+// A pixel is see-through when each of its red, green and blue lies in [transparent, transparent +
+// tolerance] (capped at 255). The region is in the picture's pixels (device pixels of a HiDPI
+// pixmap; divide by its device pixel ratio for widget coordinates). nullopt for a null picture;
+// an all see-through picture gives an empty region.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QRegion>
+
+#include <optional>
+
+namespace controls {
+
+std::optional<QRegion> BitmapToRegion(const QImage& bitmap, QColor transparent, QColor tolerance);
+std::optional<QRegion> BitmapToRegion(const QPixmap& bitmap, QColor transparent, QColor tolerance);
+
+}  // namespace controls
