@@ -1,18 +1,24 @@
-// The classes the windows use for each kind of control. Names point at stand-ins until the skinned
-// controls library provides the class; switching one means changing its line here only.
+// The classes the windows use for each kind of control: the skinned controls library's, and
+// stand-ins (stand_in_controls.h) for those it does not offer yet. Switching one means changing
+// its line here only.
 #pragma once
 
 #include "app/stand_in_controls.h"
+#include "controls/fade_in_picture.h"
+#include "controls/skin_button.h"
+#include "controls/skin_combo_box.h"
+#include "controls/skin_label.h"
+#include "controls/transparent_static.h"
 
 namespace app {
 
-using SkinButton = StandInSkinButton;
-using SkinLabel = StandInSkinLabel;
-using SkinComboBox = StandInSkinComboBox;
+using SkinButton = controls::CSkinButton;
+using SkinLabel = controls::CSkinLabel;
+using SkinComboBox = controls::CSkinComboBox;
+using FadeInPicture = controls::CFadeInPicture;
+using TransparentStatic = controls::CTransparentStatic;
 using PathEdit = StandInPathEdit;
 using BitmapProgressBar = StandInProgressBar;
-using FadeInPicture = StandInFadeInPicture;
-using TransparentStatic = StandInTransparentStatic;
 using SeekSlider = StandInSeekSlider;
 using RangeSlider = StandInRangeSlider;
 using SourceListCtrl = StandInSourceList;

@@ -22,8 +22,8 @@ CConverterApp::CConverterApp(int& argc, char** argv) : application_(argc, argv) 
 }
 
 int CConverterApp::Run() {
-  // The pictures are ready before any control is made.
-  SkinPictures::instance();
+  // The pictures and the skin table are ready before any control is made.
+  InstallSkin();
   frameserver::install_frame_server();
   auto dialog = std::make_unique<CMainDialog>();
   dialog->show();
@@ -33,6 +33,7 @@ int CConverterApp::Run() {
     QTimer::singleShot(0, dialog.get(), [d = dialog.get(), path = disc_argument_] { d->OpenDiscAt(path); });
   }
   dialog->exec();
+  ReleaseSkin();
   dialog.reset();
   return 0;
 }

@@ -1,16 +1,12 @@
-// STAND-IN for the controls library's small-dialog background painter (title strip over a tiled
-// body, two-colour frame) and the "drag by any point" behaviour the small dialogs share.
+// The "drag by any point of the background" behaviour the small borderless dialogs share.
 #pragma once
 
 #include <QPoint>
 
-class QPainter;
 class QWidget;
 class QMouseEvent;
 
 namespace app {
-
-void PaintDialogBackgroundStandIn(QWidget* dialog, QPainter& painter);
 
 // Moves a frameless window with the mouse from any point of its background.
 class BackgroundDrag {

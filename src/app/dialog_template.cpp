@@ -15,19 +15,23 @@ QWidget* CreateControl(const DialogControl& row, QWidget* parent) {
   switch (row.kind) {
     case ControlKind::PushButton:
     case ControlKind::CheckBox: {
-      auto* button = new SkinButton(parent, row.kind == ControlKind::CheckBox);
+      auto* button = new SkinButton(parent);
+      button->SetCheckBoxMode(row.kind == ControlKind::CheckBox);
       button->setText(text);
       return button;
     }
     case ControlKind::Label: {
-      auto* label = new SkinLabel(parent, row.style);
+      auto* label = new SkinLabel(parent);
+      label->SetAlign((row.style & kStyleCentre)  ? controls::LabelAlign::kCenter
+                      : (row.style & kStyleRight) ? controls::LabelAlign::kRight
+                                                  : controls::LabelAlign::kLeft);
       label->SetText(text);
       return label;
     }
     case ControlKind::TransparentText: {
-      auto* label = new TransparentStatic(parent, row.style);
-      label->SetText(text);
-      return label;
+      return new TransparentStatic(text, parent,
+                                   (row.style & kStyleCentre) ? controls::static_style::kCenter | controls::static_style::kCenterImage
+                                                              : 0u);
     }
     case ControlKind::DropList:
       return new SkinComboBox(parent);

@@ -60,7 +60,7 @@ void CLoadingDialog::Show() {
   set_main_enabled_(false);
   shown_ = true;
   window_->show();
-  window_->controls.bind<TransparentStatic>(kLoadingLabel)->SetText(QString::fromUtf8(kLoadingNoticeText));
+  window_->controls.bind<TransparentStatic>(kLoadingLabel)->setText(QString::fromUtf8(kLoadingNoticeText));
   window_->repaint();
   // The load that follows does not pump; let the notice and the disabled window reach the screen.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

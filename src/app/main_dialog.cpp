@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "app/control_classes.h"
+#include "controls/bitmap_to_region.h"
 #include "app/help_page.h"
 #include "app/list_cursor.h"
 #include "app/loading_dialog.h"
@@ -106,6 +107,20 @@ QString dropped_disc(const QMimeData* data) {
 
 void message_pump() { QCoreApplication::processEvents(); }
 
+// The surface every control sits on: bitmap 185. The controls with a see-through face copy what
+// lies under them from here.
+class MainBackground final : public QWidget {
+ public:
+  explicit MainBackground(QWidget* parent) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QPixmap background = SkinPictures::instance().bitmap(185, devicePixelRatioF());
+    if (!background.isNull()) p.drawPixmap(QRect(0, 0, width(), height()), background);
+  }
+};
+
 }  // namespace
 
 CMainDialog::CMainDialog(MainDialogServices services)
@@ -115,7 +130,7 @@ CMainDialog::CMainDialog(MainDialogServices services)
       list_(services_) {
   // Controls first, then the settings' defaults (already in settings_), the power guard, the
   // loading notice and the progress window.
-  page_ = new QWidget(this);
+  page_ = new MainBackground(this);
   page_->setGeometry(0, 0, kMainWidth, kMainHeight);
   controls_.build(MainDialogTemplate(), page_);
   power_guard_ = std::make_unique<PowerTimeoutGuard>(services.inhibitors ? std::move(services.inhibitors)
@@ -172,7 +187,7 @@ void CMainDialog::InitControls() {
 
   SkinControls();
   controls_.widget(kIdPreviewPane)->hide();
-  controls_.bind<FadeInPicture>(kIdFadeIn)->Start(190, 100);
+  controls_.bind<FadeInPicture>(kIdFadeIn)->Start(BitmapNumber(190), 100);
   controls_.widget(kIdOutputFolder)->setEnabled(false);
 
   fill_texts(controls_.bind<SkinComboBox>(kIdProfile), convert::kProfiles);
@@ -191,9 +206,10 @@ void CMainDialog::InitControls() {
   ConnectHandlers();
 
   setFixedSize(kMainWidth, kMainHeight);
+  // A missing picture leaves the window its rectangle.
   const QImage shape = SkinPictures::instance().image(PictureKind::Bitmap, 185);
-  if (!shape.isNull())
-    setMask(QRegion(QBitmap::fromImage(shape.createMaskFromColor(kSeeThroughGreen, Qt::MaskOutColor))));
+  if (const auto region = controls::BitmapToRegion(shape, QColor(kSeeThroughGreen), QColor(0, 0, 0)))
+    setMask(*region);
   setWindowTitle(QStringLiteral("Dorvane"));
   setAcceptDrops(true);
   setFocusPolicy(Qt::ClickFocus);
@@ -204,26 +220,28 @@ void CMainDialog::SkinControls() {
     auto* button = controls_.bind<SkinButton>(skin.id);
     if (!button) continue;
     button->SetStateIcons(skin.in_icon, skin.out_icon);
-    button->SetImagePlacement(button->IsCheckBox() ? 0 : 1);
+    button->SetTransparentFace(false);
+    button->SetFrameVisible(false, false);
+    button->SetImagePlacement(button->IsCheckBoxMode() ? 0 : 1);
     if (skin.grey_caption) button->SetStateColor(3, kCaptionGrey);
     if (skin.tooltip) button->SetTipText(QString::fromUtf8(skin.tooltip));
   }
 }
 
 void CMainDialog::ShowSettings() {
-  controls_.bind<SkinComboBox>(kIdProfile)->SelectQuietly(settings_.profile_index);
-  controls_.bind<SkinComboBox>(kIdSize)->SelectQuietly(settings_.size_index);
-  controls_.bind<SkinComboBox>(kIdFrameRate)->SelectQuietly(settings_.frame_rate_index);
-  controls_.bind<SkinComboBox>(kIdVideoBitrate)->SelectQuietly(settings_.video_bitrate_index);
+  controls_.bind<SkinComboBox>(kIdProfile)->SetSelection(settings_.profile_index);
+  controls_.bind<SkinComboBox>(kIdSize)->SetSelection(settings_.size_index);
+  controls_.bind<SkinComboBox>(kIdFrameRate)->SetSelection(settings_.frame_rate_index);
+  controls_.bind<SkinComboBox>(kIdVideoBitrate)->SetSelection(settings_.video_bitrate_index);
   controls_.bind<SkinButton>(kIdKeepAspect)->SetCheck(settings_.keep_aspect ? 1 : 0);
-  controls_.bind<SkinComboBox>(kIdAudioBitrate)->SelectQuietly(settings_.audio_bitrate_index);
-  controls_.bind<SkinComboBox>(kIdChannels)->SelectQuietly(settings_.channels_index);
-  controls_.bind<SkinComboBox>(kIdVolume)->SelectQuietly(settings_.volume_index);
+  controls_.bind<SkinComboBox>(kIdAudioBitrate)->SetSelection(settings_.audio_bitrate_index);
+  controls_.bind<SkinComboBox>(kIdChannels)->SetSelection(settings_.channels_index);
+  controls_.bind<SkinComboBox>(kIdVolume)->SetSelection(settings_.volume_index);
   controls_.bind<PathEdit>(kIdOutputFolder)->SetPathText(QString::fromStdString(settings_.output_folder));
   controls_.bind<SkinButton>(kIdShutdown)->SetCheck(settings_.shutdown_when_done);
-  controls_.bind<SkinComboBox>(kIdAspect)->SelectQuietly(settings_.aspect_index);
-  controls_.bind<SkinComboBox>(kIdSplitMode)->SelectQuietly(settings_.split_mode_index);
-  controls_.bind<SkinComboBox>(kIdTvMode)->SelectQuietly(settings_.tv_mode_index);
+  controls_.bind<SkinComboBox>(kIdAspect)->SetSelection(settings_.aspect_index);
+  controls_.bind<SkinComboBox>(kIdSplitMode)->SetSelection(settings_.split_mode_index);
+  controls_.bind<SkinComboBox>(kIdTvMode)->SetSelection(settings_.tv_mode_index);
 }
 
 void CMainDialog::ApplyOutputFormatLayout() {
@@ -256,7 +274,7 @@ void CMainDialog::ConnectHandlers() {
 
   auto selected = [this](int id, void (*handler)(convert::ConversionSettings&, int), bool refresh) {
     auto* box = controls_.bind<SkinComboBox>(id);
-    connect(box, &QComboBox::currentIndexChanged, this, [this, handler, refresh](int sel) {
+    connect(box, &SkinComboBox::SelectionChanged, this, [this, handler, refresh](int sel) {
       handler(settings_, sel);
       if (refresh) ShowSettings();  // a profile also sets the size, the rates and the channels
     });
@@ -352,12 +370,6 @@ bool CMainDialog::eventFilter(QObject* watched, QEvent* event) {
   auto* list = controls_.widget(kIdSourceList);
   if (type == QEvent::KeyPress && (widget == list || list->isAncestorOf(widget))) return HandleListKey(key);
   return false;
-}
-
-void CMainDialog::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const QPixmap background = SkinPictures::instance().bitmap(185, devicePixelRatioF());
-  if (!background.isNull()) p.drawPixmap(QRect(0, 0, width(), height()), background);
 }
 
 void CMainDialog::mousePressEvent(QMouseEvent* event) {

@@ -8,6 +8,8 @@
 #include "app/control_classes.h"
 #include "app/icon_picture.h"
 #include "app/skin_font.h"
+#include "controls/dialog_background.h"
+#include "controls/skin_font.h"
 
 namespace app {
 namespace {
@@ -37,7 +39,11 @@ CMessageBoxDialog::CMessageBoxDialog(QWidget* owner, const QString& text, const 
   auto* close = controls_.bind<SkinButton>(kMbCloseButton);
   auto* icon = controls_.bind<CIconPicture>(kMbIcon);
 
+  first->SetTransparentFace(false);
+  second->SetTransparentFace(false);
   close->SetStateIcons(149, 150);
+  close->SetTransparentFace(false);
+  close->SetFrameVisible(false, false);
   close->SetImagePlacement(1);
   close->SetStateColor(3, QColor(49, 66, 97));
   close->SetStateColor(1, QColor(20, 20, 20));
@@ -57,7 +63,7 @@ CMessageBoxDialog::CMessageBoxDialog(QWidget* owner, const QString& text, const 
 
   message->SetText(text);
   // Measured with the font the label paints in, so that no line is cut off.
-  const QFontMetrics metrics(SkinFont(12, true));
+  const QFontMetrics metrics(controls::SkinFont(12, true));
   std::vector<TextLine> lines;
   for (int i = 0; i < message->LineCount(); ++i)
     lines.push_back({metrics.horizontalAdvance(message->GetLabelLine(i)), metrics.height()});
@@ -110,7 +116,7 @@ void CMessageBoxDialog::keyPressEvent(QKeyEvent* event) {
 
 void CMessageBoxDialog::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintDialogBackgroundStandIn(this, painter);
+  controls::PaintDialogBackground(*this, painter);
 }
 
 void CMessageBoxDialog::mousePressEvent(QMouseEvent* event) { drag_.press(this, event); }

@@ -24,10 +24,14 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
   setWindowTitle(QStringLiteral("Converting"));
   controls.build(kTemplate162, this);
   auto* cancel = controls.bind<SkinButton>(kPdCancel);
-  cancel->SetStateBitmaps(183, 184);
+  cancel->SetStateBitmaps(183, QColor(kSeeThroughGreen), 184, QColor(kSeeThroughGreen));
+  cancel->SetTransparentFace(false);
+  cancel->SetFrameVisible(false, false);
   cancel->SetImagePlacement(3);
   auto* minimise = controls.bind<SkinButton>(kPdMinimise);
   minimise->SetStateIcons(151, 152);
+  minimise->SetTransparentFace(false);
+  minimise->SetFrameVisible(false, false);
   minimise->setFocusPolicy(Qt::NoFocus);
 }
 

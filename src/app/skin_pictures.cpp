@@ -1,9 +1,14 @@
 #include "app/skin_pictures.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
+
+#include "controls/pictures.h"
+#include "controls/skin_table.h"
 
 static void register_pictures() { Q_INIT_RESOURCE(pictures); }
 
@@ -96,6 +101,42 @@ QImage SkinPictures::image(PictureKind kind, int number) {
     return opaque;
   }
   return image.convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+
+class ControlsPictures final : public controls::Pictures {
+ public:
+  QPixmap pixmap(int number) const override {
+    SkinPictures& pictures = SkinPictures::instance();
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    if (number & kBitmapNumberBit) return pictures.bitmap(number & ~kBitmapNumberBit, ratio);
+    QPixmap icon = pictures.icon(number, ratio);
+    return icon.isNull() ? pictures.bitmap(number, ratio) : icon;
+  }
+};
+
+ControlsPictures controls_pictures;
+
+// Wine's Tahoma (Debian's fonts-wine) is not in the font path; it is the face the windows were
+// laid out for, so it is taken when no Tahoma is installed otherwise.
+void add_tahoma() {
+  if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return;
+  for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+    QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+}
+
+}  // namespace
+
+void InstallSkin() {
+  add_tahoma();
+  controls::InstallPictures(&controls_pictures);
+  controls::FillSkinTable();
+}
+
+void ReleaseSkin() {
+  controls::ReleaseSkinTable();
+  controls::InstallPictures(nullptr);
 }
 
 }  // namespace app

@@ -54,6 +54,16 @@ class SkinPictures {
   std::map<std::tuple<int, int, int>, QPixmap> cache_;  // (kind, number, ratio x 100)
 };
 
+// The controls library asks for pictures by one number. Bitmaps 137-139, 189 and 190 share their
+// numbers with icons; such a number means the icon, and the bitmap is asked for with this bit.
+inline constexpr int kBitmapNumberBit = 0x10000;
+constexpr int BitmapNumber(int number) { return number | kBitmapNumberBit; }
+
+// Installs the pictures as the controls' provider and fills their skin table; to be called before
+// any control is made. ReleaseSkin undoes both after the last window is gone.
+void InstallSkin();
+void ReleaseSkin();
+
 // Pictures drawn on nothing whose empty pixels become pure green: the main window's background
 // (its see-through outside) and the cancel button's faces.
 bool has_see_through_green(PictureKind kind, int number);

@@ -75,6 +75,7 @@ TEST(MainWindow, EnterAndEscapeNeverReachAControl) {
     QTest::keyClick(target, Qt::Key_Escape);
   }
   QTest::keyClick(profile, Qt::Key_Down);  // the spy does see other keys
+  QCoreApplication::processEvents();
   EXPECT_EQ(spy.returns, 0);
   EXPECT_EQ(spy.escapes, 0);
   EXPECT_EQ(spy.others, 1);
@@ -109,7 +110,8 @@ TEST(MainWindow, ShowsTheLoadedSettingsAndSavesChanges) {
     EXPECT_FALSE(c.widget(kIdTvMode)->isVisible());
     EXPECT_EQ(c.bind<SkinButton>(kIdFormatXvid)->GetCheckState(), 1);
     // A profile chosen by the user also moves the size and rate lists.
-    c.bind<SkinComboBox>(kIdProfile)->setCurrentIndex(5);
+    c.bind<SkinComboBox>(kIdProfile)->UserSelect(5);
+    QCoreApplication::processEvents();  // the change notification is posted
     EXPECT_EQ(c.bind<SkinComboBox>(kIdSize)->currentIndex(), 7);
     EXPECT_EQ(c.bind<SkinComboBox>(kIdVideoBitrate)->currentIndex(), 9);
     EXPECT_EQ(c.bind<SkinComboBox>(kIdAudioBitrate)->currentIndex(), 6);

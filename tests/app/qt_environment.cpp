@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/message_box.h"
+#include "app/skin_pictures.h"
 
 namespace app_test {
 
@@ -13,7 +14,11 @@ QApplication& application() {
   static int argc = 1;
   static char name[] = "app_tests";
   static char* argv[] = {name, nullptr};
+  // ctest sets the offscreen platform; so does a run by hand or the listing of the tests.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication app(argc, argv);
+  static const bool skin_installed = (app::InstallSkin(), true);
+  (void)skin_installed;
   return app;
 }
 
