@@ -137,6 +137,7 @@ void InstallSkin() {
 void ReleaseSkin() {
   controls::ReleaseSkinTable();
   controls::InstallPictures(nullptr);
+  SkinPictures::instance().clear();
 }
 
 }  // namespace app

@@ -45,6 +45,9 @@ class SkinPictures {
   // resources. Clears the cache.
   void set_folder_for_tests(const QString& folder);
 
+  // Drops every rendered picture (before the application object goes).
+  void clear() { cache_.clear(); }
+
  private:
   SkinPictures();
   QImage render(PictureKind kind, int number, qreal ratio);
@@ -60,7 +63,8 @@ inline constexpr int kBitmapNumberBit = 0x10000;
 constexpr int BitmapNumber(int number) { return number | kBitmapNumberBit; }
 
 // Installs the pictures as the controls' provider and fills their skin table; to be called before
-// any control is made. ReleaseSkin undoes both after the last window is gone.
+// any control is made. ReleaseSkin undoes both after the last window is gone and drops the
+// rendered pictures; it must run while the application object still exists.
 void InstallSkin();
 void ReleaseSkin();
 

@@ -16,10 +16,11 @@ QApplication& application() {
   static char* argv[] = {name, nullptr};
   // ctest sets the offscreen platform; so does a run by hand or the listing of the tests.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  // Never destroyed: the skin's pictures outlive every test and go with the process.
+  static QApplication* app = new QApplication(argc, argv);
   static const bool skin_installed = (app::InstallSkin(), true);
   (void)skin_installed;
-  return app;
+  return *app;
 }
 
 namespace {
