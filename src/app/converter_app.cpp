@@ -13,7 +13,7 @@ namespace app {
 CConverterApp::CConverterApp(int& argc, char** argv) : application_(argc, argv) {
   QApplication::setApplicationName(QStringLiteral("Dorvane"));
   QApplication::setApplicationVersion(VersionText());
-  QGuiApplication::setDesktopFileName(QStringLiteral("dorvane"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.dorvane.Dorvane"));
   // The window's run decides when the program ends, not its last visible window.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

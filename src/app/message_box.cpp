@@ -7,6 +7,7 @@
 
 #include "app/control_classes.h"
 #include "app/icon_picture.h"
+#include "app/skin_colours.h"
 #include "app/skin_font.h"
 #include "controls/dialog_background.h"
 #include "controls/skin_font.h"
@@ -39,8 +40,17 @@ CMessageBoxDialog::CMessageBoxDialog(QWidget* owner, const QString& text, const 
   auto* close = controls_.bind<SkinButton>(kMbCloseButton);
   auto* icon = controls_.bind<CIconPicture>(kMbIcon);
 
-  first->SetTransparentFace(false);
-  second->SetTransparentFace(false);
+  // Plain caption buttons: a soft face that turns to the accent under the mouse, so they read as
+  // buttons on the dialog's background.
+  for (SkinButton* button : {first, second}) {
+    button->SetStateColor(0, kAccent, false);
+    button->SetStateColor(1, Qt::white, false);
+    button->SetStateColor(2, kAccentSoft, false);
+    button->SetStateColor(3, kInk, false);
+    button->SetStateColor(4, kAccentSoft, false);
+    button->SetStateColor(5, kInk, false);
+    button->SetFrameVisible(false, false);
+  }
   close->SetStateIcons(149, 150);
   close->SetTransparentFace(false);
   close->SetFrameVisible(false, false);

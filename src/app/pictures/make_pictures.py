@@ -166,18 +166,18 @@ def main_background():
         f'<text x="48" y="29" font-family="Tahoma, DejaVu Sans, sans-serif" font-size="17" font-weight="bold" fill="{P("ink")}">Dorvane</text>',
         f'<text x="132" y="29" font-family="Tahoma, DejaVu Sans, sans-serif" font-size="12" fill="{P("muted")}">DVD to iPod video</text>',
         # preview card
-        f'<rect x="24.5" y="60.5" width="381" height="285" rx="{RADIUS}" fill="{P("card")}" stroke="{P("line")}"/>',
+        f'<rect x="24.5" y="60.5" width="381" height="277" rx="{RADIUS}" fill="{P("card")}" stroke="{P("line")}"/>',
         f'<text x="40" y="88" font-family="Tahoma, DejaVu Sans, sans-serif" font-size="12" font-weight="bold" fill="{P("muted")}">PREVIEW</text>',
         f'<rect x="45" y="111" width="354" height="180" rx="4" fill="url(#screen)"/>',
         # settings card
-        f'<rect x="413.5" y="60.5" width="389" height="285" rx="{RADIUS}" fill="{P("card")}" stroke="{P("line")}"/>',
+        f'<rect x="413.5" y="60.5" width="389" height="277" rx="{RADIUS}" fill="{P("card")}" stroke="{P("line")}"/>',
         f'<text x="427" y="88" font-family="Tahoma, DejaVu Sans, sans-serif" font-size="12" font-weight="bold" fill="{P("muted")}">OUTPUT</text>',
         f'<rect x="425" y="100" width="365" height="1" fill="{P("line")}"/>',
         f'<text x="427" y="130" font-family="Tahoma, DejaVu Sans, sans-serif" font-size="12" font-weight="bold" fill="{P("ink")}">Format:</text>',
         f'<rect x="510" y="115" width="270" height="20" rx="4" fill="{P("accent_soft")}"/>',
         f'<text x="518" y="129.5" font-family="Tahoma, DejaVu Sans, sans-serif" font-size="11" fill="{P("accent_dark")}">MP4 for iPod · MPEG-4 video · AAC audio</text>',
         # source list card
-        f'<rect x="24.5" y="340.5" width="778" height="172" rx="{RADIUS}" fill="{P("card")}" stroke="{P("line")}"/>',
+        f'<rect x="24.5" y="343.5" width="778" height="170" rx="{RADIUS}" fill="{P("card")}" stroke="{P("line")}"/>',
         # bottom bar
         f'<rect y="524" width="{w}" height="{h - 524}" fill="{P("header_a")}"/>',
         f'<rect y="524" width="{w}" height="1" fill="{P("line")}"/>',
