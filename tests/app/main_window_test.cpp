@@ -125,6 +125,21 @@ TEST(MainWindow, ShowsTheLoadedSettingsAndSavesChanges) {
   EXPECT_TRUE(text.contains(QStringLiteral("[Profiles Settings]\nValue=5"))) << text.toStdString();
 }
 
+TEST(MainWindow, MissingDiscArgumentGetsTheOpenButtonsMessage) {
+  ScopedHome home;
+  Counts counts;
+  auto window = make_window(counts);
+  QStringList messages;
+  MessageBoxAnswerer answer([&](const QString& text) {
+    messages << text;
+    return 1;
+  });
+  EXPECT_EQ(window->OpenDiscAt(QStringLiteral("/no/such/disc")), OpenDiscResult::NoDisc);
+  EXPECT_EQ(messages, QStringList{QString::fromUtf8(kNoDiscText)});
+  EXPECT_TRUE(window->input_enabled());  // the window stays usable
+  EXPECT_EQ(window->source_list().tree().node_count(), 0u);
+}
+
 TEST(MainWindow, MissingVersionReadsDefault) {
   ScopedHome home;
   EXPECT_EQ(VersionText(), QStringLiteral("4.38"));
