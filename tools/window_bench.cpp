@@ -18,13 +18,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 Clock::time_point last_turn;
+Clock::time_point queue_start;
 double longest_gap_ms = 0;
+double longest_gap_at = 0;  // seconds into the queue where the longest gap ended
+double longest_loop_gap_ms = 0;  // the same, leaving out each item's set-up before its first packet
+bool first_turn_of_item = true;
 bool measuring = false;
 
 // The window's pump, timed: the gap is the engine's work between two turns of the event loop.
 void timed_pump() {
   const Clock::time_point now = Clock::now();
-  if (measuring) longest_gap_ms = std::max(longest_gap_ms, std::chrono::duration<double, std::milli>(now - last_turn).count());
+  const double gap = std::chrono::duration<double, std::milli>(now - last_turn).count();
+  if (measuring && gap > longest_gap_ms) {
+    longest_gap_ms = gap;
+    longest_gap_at = std::chrono::duration<double>(now - queue_start).count();
+  }
+  if (measuring && !first_turn_of_item) longest_loop_gap_ms = std::max(longest_loop_gap_ms, gap);
+  first_turn_of_item = false;
   QCoreApplication::processEvents();
   last_turn = Clock::now();
 }
@@ -55,12 +65,14 @@ int main(int argc, char** argv) {
   engine_set_message_pump(timed_pump);
   measuring = true;
   last_turn = Clock::now();
+  queue_start = last_turn;
   const Clock::time_point start = Clock::now();
   const convert::QueueOutcome outcome = window->OnStartConverting();
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   measuring = false;
-  std::printf("window_wall_seconds=%.3f\nlongest_event_loop_gap_ms=%.1f\noutcome=%d\n", wall, longest_gap_ms,
-              static_cast<int>(outcome));
+  std::printf("queue_wall_seconds=%.3f\nlongest_event_loop_gap_ms=%.1f\nlongest_gap_ended_at_seconds=%.3f\n"
+              "longest_gap_in_transcode_loop_ms=%.1f\noutcome=%d\n",
+              wall, longest_gap_ms, longest_gap_at, longest_loop_gap_ms, static_cast<int>(outcome));
   window.reset();
   app::ReleaseSkin();
   return outcome == convert::QueueOutcome::Finished ? 0 : 1;
