@@ -10,8 +10,12 @@ namespace controls {
 
 std::optional<QRegion> BitmapToRegion(const QImage& bitmap, QColor transparent, QColor tolerance) {
   if (bitmap.isNull()) return std::nullopt;
+  QImage source = bitmap;
+  if (source.devicePixelRatio() != 1.0) {
+    source = source.scaled(source.deviceIndependentSize().toSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
   // Four bytes per pixel whatever the source format, so every pixel reads the same way.
-  const QImage pixels = bitmap.convertToFormat(QImage::Format_RGB32);
+  const QImage pixels = source.convertToFormat(QImage::Format_RGB32);
   if (pixels.isNull()) return std::nullopt;
   const TransparentRange range = transparent_range(transparent.rgb() & 0xFFFFFF, tolerance.rgb() & 0xFFFFFF);
   const std::vector<PixelRect> runs =

@@ -4,9 +4,10 @@
 //   if (shape) window->setMask(*shape);
 //
 // A pixel is see-through when each of its red, green and blue lies in [transparent, transparent +
-// tolerance] (capped at 255). The region is in the picture's pixels (device pixels of a HiDPI
-// pixmap; divide by its device pixel ratio for widget coordinates). nullopt for a null picture;
-// an all see-through picture gives an empty region.
+// tolerance] (capped at 255). The region is in device-independent pixels, ready for a widget's
+// mask: a picture with a device pixel ratio above 1 (HiDPI) is first reduced to its
+// device-independent size, pixel for pixel without blending, so that see-through pixels stay
+// exactly see-through. nullopt for a null picture; an all see-through picture gives an empty region.
 #pragma once
 
 #include <QColor>

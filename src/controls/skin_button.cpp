@@ -15,6 +15,7 @@
 #include "controls/pictures.h"
 #include "controls/skin_button_geometry.h"
 #include "controls/skin_font.h"
+#include "controls/tip_text.h"
 
 namespace controls {
 namespace {
@@ -56,8 +57,10 @@ CSkinButton::~CSkinButton() = default;
 
 void CSkinButton::ResetColors() {
   const QPalette pal = QApplication::palette(this);
-  for (int i : {kColorFaceActive, kColorFaceNormal, kColorFaceFocused}) colors_[i] = pal.color(QPalette::Button);
-  for (int i : {kColorTextActive, kColorTextNormal, kColorTextFocused}) colors_[i] = pal.color(QPalette::ButtonText);
+  desktop_face_ = pal.color(QPalette::Button);
+  desktop_text_ = pal.color(QPalette::ButtonText);
+  for (int i : {kColorFaceActive, kColorFaceNormal, kColorFaceFocused}) colors_[i] = desktop_face_;
+  for (int i : {kColorTextActive, kColorTextNormal, kColorTextFocused}) colors_[i] = desktop_text_;
 }
 
 void CSkinButton::TakeOverStyle(quint32 style) {
@@ -231,11 +234,17 @@ void CSkinButton::changeEvent(QEvent* event) {
     case QEvent::ActivationChange:
       if (!isActiveWindow()) ClearMouseOver();
       break;
-    case QEvent::PaletteChange:
-      ResetColors();
-      background_cache_ = QPixmap();
-      update();
+    case QEvent::PaletteChange: {
+      // Only a change of the desktop's colours resets the state colours; a palette set on the
+      // parent window is not one.
+      const QPalette desktop = QApplication::palette(this);
+      if (desktop.color(QPalette::Button) != desktop_face_ || desktop.color(QPalette::ButtonText) != desktop_text_) {
+        ResetColors();
+        background_cache_ = QPixmap();
+        update();
+      }
       break;
+    }
     default:
       break;
   }
@@ -246,7 +255,7 @@ bool CSkinButton::event(QEvent* event) {
     case QEvent::ToolTip: {
       auto* help = static_cast<QHelpEvent*>(event);
       if (tip_active_ && !tip_.isEmpty()) {
-        QToolTip::showText(help->globalPos(), tip_, this, rect());
+        QToolTip::showText(help->globalPos(), WrapTipText(tip_, QToolTip::font()), this, rect());
       } else {
         QToolTip::hideText();
       }

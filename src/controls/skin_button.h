@@ -13,8 +13,9 @@
 // Check boxes: TakeOverStyle with the check-box bit or SetCheckBoxMode(true); a click flips the
 // check (before clicked() is emitted); SetCheck / GetCheckState read and write it. A checked box
 // shows its "in" picture, an unchecked one its "out" picture, whatever the mouse does.
-// Setters return 0 on success, 3 for a colour index above 5, 4 for a placement above 3, 1 or 2 from
-// SetStateBitmaps when a picture is missing. A missing picture leaves its place empty.
+// Setters return 0 on success, 3 for a colour index above 5, 4 for a placement above 3; SetStateBitmaps
+// returns 1 when a requested picture is missing and 2 when its see-through mask cannot be made (the
+// button then has no pictures). A missing picture leaves its place empty.
 // Subclasses may replace the drawing steps (PaintFace … PaintCaption). User-interface thread only.
 #pragma once
 
@@ -130,6 +131,8 @@ class CSkinButton : public QAbstractButton {
   bool transparent_face_ = false;
   bool disabled_bitmap_ = true;
   QColor colors_[6];
+  QColor desktop_face_;  // the desktop's button colours when colors_ were last reset
+  QColor desktop_text_;
   ImageKind image_kind_ = ImageKind::kNone;
   QPixmap image_in_;
   QPixmap image_out_;

@@ -32,8 +32,8 @@ class CSkinComboDropList : public QWidget {
 
   explicit CSkinComboDropList(CSkinComboBox* owner);
 
-  // Measures the items, places the list under (or above) the box and shows it. False when it
-  // cannot open (no items' window could be made).
+  // Measures the items, places the list under (or above) the box and shows it, closing it first
+  // when it is open. Returns whether the list is open afterwards (always, on every Qt platform).
   bool Open();
   void Close();
   bool IsOpen() const { return open_; }

@@ -96,6 +96,20 @@ TEST(BitmapToRegion, TenByOneRegion) {
   EXPECT_TRUE((*region ^ (QRegion(0, 0, 2, 1) + QRegion(3, 0, 1, 1))).isEmpty());
 }
 
+TEST(BitmapToRegion, HiDpiPictureGivesRegionInDeviceIndependentPixels) {
+  controls_test::EnsureApplication();
+  // The 10 × 1 pattern drawn at twice the resolution.
+  QImage image(20, 2, QImage::Format_RGB32);
+  image.fill(kGreen);
+  for (int x : {0, 1, 2, 3, 6, 7})
+    for (int y : {0, 1}) image.setPixelColor(x, y, kSolid);
+  QPixmap pixmap = QPixmap::fromImage(image);
+  pixmap.setDevicePixelRatio(2.0);
+  const std::optional<QRegion> region = BitmapToRegion(pixmap, kGreen, Qt::black);
+  ASSERT_TRUE(region.has_value());
+  EXPECT_TRUE((*region ^ (QRegion(0, 0, 2, 1) + QRegion(3, 0, 1, 1))).isEmpty());
+}
+
 TEST(BitmapToRegion, ManyBatchesCoverExactlyTheSolidPixels) {
   controls_test::EnsureApplication();
   // Staggered two-pixel runs, about 5,000 of them: two full batches and a rest.

@@ -98,6 +98,40 @@ TEST_F(SkinButtonTest, CheckBoxShowsPictureByCheckWhateverTheMouseDoes) {
   EXPECT_EQ(button_->GetCheckState(), 0);
 }
 
+TEST_F(SkinButtonTest, TemplateStyleChoosesKind) {
+  button_->TakeOverStyle(0x1);
+  EXPECT_TRUE(button_->IsDefault());
+  EXPECT_FALSE(button_->IsCheckBoxMode());
+  button_->TakeOverStyle(0x2);
+  EXPECT_FALSE(button_->IsDefault());
+  EXPECT_TRUE(button_->IsCheckBoxMode());
+  button_->TakeOverStyle(0x0);
+  EXPECT_FALSE(button_->IsDefault());
+  EXPECT_FALSE(button_->IsCheckBoxMode());
+}
+
+TEST_F(SkinButtonTest, FramesOfFlatAndClassicButtons) {
+  const QPalette pal = button_->palette();
+  EXPECT_EQ(PixelOf(*button_, 0, 5).rgb(), pal.color(QPalette::Button).rgb()) << "a flat button at rest has no frame";
+  QTest::mouseMove(button_, Centre());
+  EXPECT_EQ(PixelOf(*button_, 0, 5).rgb(), pal.color(QPalette::Light).rgb()) << "raised while the mouse is over it";
+  button_->SetFrameVisible(false);
+  EXPECT_EQ(PixelOf(*button_, 0, 5).rgb(), pal.color(QPalette::Button).rgb());
+  QTest::mouseMove(&window_, QPoint(5, 90));
+
+  button_->SetFlat(false);
+  EXPECT_EQ(PixelOf(*button_, 0, 5).rgb(), pal.color(QPalette::Light).rgb()) << "classic raised border";
+  EXPECT_EQ(PixelOf(*button_, 59, 5).rgb(), pal.color(QPalette::Shadow).rgb());
+  button_->SetDefault(true);
+  EXPECT_EQ(PixelOf(*button_, 0, 5).rgb(), QColor(Qt::black).rgb()) << "the default button has a black outline";
+  EXPECT_EQ(PixelOf(*button_, 1, 5).rgb(), pal.color(QPalette::Light).rgb());
+  button_->SetDefault(false);
+  QTest::mousePress(button_, Qt::LeftButton, {}, Centre());
+  EXPECT_EQ(PixelOf(*button_, 0, 5).rgb(), QColor(Qt::black).rgb()) << "pressed, it has the focus";
+  EXPECT_EQ(PixelOf(*button_, 1, 5).rgb(), pal.color(QPalette::Dark).rgb()) << "and a flat shadow frame";
+  QTest::mouseRelease(button_, Qt::LeftButton, {}, Centre());
+}
+
 TEST_F(SkinButtonTest, CheckOnPushButtonChangesNothing) {
   button_->SetCheck(1);
   button_->SetCheckMessage(1);
@@ -182,6 +216,34 @@ TEST_F(SkinButtonTest, TransparentFaceShowsParentBackgroundOfFirstPaint) {
   EXPECT_EQ(PixelOf(*button_, 30, 12), QColor(Qt::white));
   button_->SetTransparentFace();
   EXPECT_EQ(PixelOf(*button_, 30, 12), QColor(10, 120, 90));
+
+  // Later changes of the parent do not reach a face taken at the first paint.
+  pal.setColor(QPalette::Window, QColor(200, 20, 20));
+  window_.setPalette(pal);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(PixelOf(*button_, 30, 12), QColor(10, 120, 90));
+  button_->SetTransparentFace();  // takes the background again
+  EXPECT_EQ(PixelOf(*button_, 30, 12), QColor(200, 20, 20));
+}
+
+TEST_F(SkinButtonTest, OnlyDesktopColourChangesResetTheStateColours) {
+  button_->SetStateIcons(0, 0);
+  button_->SetStateColor(CSkinButton::kColorFaceNormal, Qt::white);
+  QPalette pal = window_.palette();
+  pal.setColor(QPalette::Window, QColor(1, 2, 3));
+  window_.setPalette(pal);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(PixelOf(*button_, 30, 12), QColor(Qt::white)) << "a window's own palette keeps the colours";
+
+  const QPalette before = QApplication::palette();
+  QPalette desktop = before;
+  desktop.setColor(QPalette::Button, QColor(90, 91, 92));
+  QApplication::setPalette(desktop);
+  QCoreApplication::processEvents();  // widgets hear of a new desktop palette through posted events
+  const QColor after_change = PixelOf(*button_, 30, 12);
+  QApplication::setPalette(before);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(after_change, QColor(90, 91, 92)) << "the desktop's colours replace the state colours";
 }
 
 TEST_F(SkinButtonTest, TipTextNeedsTextAndFollowsActivation) {

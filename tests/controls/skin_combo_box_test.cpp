@@ -229,6 +229,70 @@ TEST_F(SkinComboBoxTest, LongListScrollsTheHighlightIntoView) {
   EXPECT_EQ(list->ScrollOffset(), step * (10 - n));
 }
 
+TEST_F(SkinComboBoxTest, ScrollBarClicksAndDragsMoveTheList) {
+  combo_->clear();
+  for (int i = 0; i < 12; ++i) combo_->addItem(QStringLiteral("Item %1").arg(i));
+  combo_->SetDropHeight(70);
+  combo_->OpenList();
+  CSkinComboDropList* list = combo_->DropList();
+  CDropListScrollBar* bar = list->ScrollBar();
+  ASSERT_TRUE(list->NeedsScrollBar());
+  const int page = bar->Page();
+  const int step = list->Layout().item_step;
+  auto send = [bar](QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(pos), QPointF(bar->mapToGlobal(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(bar, &e);
+  };
+
+  send(QEvent::MouseButtonPress, QPoint(5, bar->height() - 2), Qt::LeftButton);  // below the thumb
+  send(QEvent::MouseButtonRelease, QPoint(5, bar->height() - 2), Qt::NoButton);
+  Deliver();
+  EXPECT_EQ(bar->Value(), page);
+  EXPECT_EQ(list->ScrollOffset(), step * page / 100);
+
+  // Drag the thumb all the way down: the value stops at range - page.
+  const int thumb_y = scroll_thumb_top({bar->Range(), bar->Page(), bar->Value()}, bar->height()) + 5;
+  send(QEvent::MouseButtonPress, QPoint(5, thumb_y), Qt::LeftButton);
+  EXPECT_TRUE(bar->IsDragging());
+  send(QEvent::MouseMove, QPoint(5, thumb_y + 500), Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, QPoint(5, thumb_y + 500), Qt::NoButton);
+  Deliver();
+  EXPECT_FALSE(bar->IsDragging());
+  EXPECT_EQ(bar->Value(), bar->Range() - page);
+  EXPECT_EQ(list->ScrollOffset(), step * (bar->Range() - page) / 100);
+
+  send(QEvent::MouseButtonPress, QPoint(5, 1), Qt::LeftButton);  // above the thumb
+  send(QEvent::MouseButtonRelease, QPoint(5, 1), Qt::NoButton);
+  Deliver();
+  EXPECT_EQ(bar->Value(), bar->Range() - 2 * page);
+}
+
+TEST_F(SkinComboBoxTest, ListPaintsTheHighlightWhereTheItemIsAfterScrolling) {
+  QPixmap texture(113, 13);
+  texture.fill(QColor(250, 250, 250));
+  QPixmap highlight(113, 13);
+  highlight.fill(QColor(90, 160, 230));
+  QPixmap face(1, 18);
+  face.fill(QColor(235, 235, 240));
+  combo_->SetPictures(face, texture, QPixmap(), highlight);
+  combo_->clear();
+  for (int i = 0; i < 10; ++i) combo_->addItem(QStringLiteral("Item %1").arg(i));
+  combo_->SetDropHeight(70);
+  combo_->OpenList();
+  CSkinComboDropList* list = combo_->DropList();
+  for (int i = 0; i < 6; ++i) QTest::keyClick(combo_, Qt::Key_Down);
+  ASSERT_EQ(list->Highlighted(), 5);
+  ASSERT_GT(list->ScrollOffset(), 0);
+
+  const QImage shot = list->grab().toImage();
+  const PixelRect item = list->Layout().items[5];
+  const int y = item.top - list->ScrollOffset() + item.height() / 2;
+  const int x = item.right - 3;  // right of the text
+  EXPECT_EQ(shot.pixelColor(x, y), QColor(90, 160, 230)) << "highlight where item 5 is shown";
+  const PixelRect other = list->Layout().items[4];
+  EXPECT_EQ(shot.pixelColor(x, other.top - list->ScrollOffset() + other.height() / 2), QColor(250, 250, 250));
+}
+
 TEST_F(SkinComboBoxTest, OpensUpwardNearTheScreensBottom) {
   const QRect screen = combo_->screen()->geometry();
   window_.move(0, screen.bottom() - 60);

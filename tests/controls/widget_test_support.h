@@ -19,7 +19,16 @@ inline QApplication& EnsureApplication() {
   static char name[] = "controls_tests";
   static char* argv[] = {name, nullptr};
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);  // lives until the process ends
+  static QApplication* app = [] {
+    // The offscreen platform reports every window mask, opacity and raise it cannot show; the
+    // controls use them on purpose, so those notes only bury real messages.
+    static const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+          if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+          if (previous) previous(type, context, message);
+        });
+    return new QApplication(argc, argv);  // lives until the process ends
+  }();
   return *app;
 }
 
