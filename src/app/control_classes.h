@@ -4,7 +4,9 @@
 #pragma once
 
 #include "app/stand_in_controls.h"
+#include "controls/bitmap_progress_bar.h"
 #include "controls/fade_in_picture.h"
+#include "controls/path_edit.h"
 #include "controls/skin_button.h"
 #include "controls/skin_combo_box.h"
 #include "controls/skin_label.h"
@@ -17,8 +19,8 @@ using SkinLabel = controls::CSkinLabel;
 using SkinComboBox = controls::CSkinComboBox;
 using FadeInPicture = controls::CFadeInPicture;
 using TransparentStatic = controls::CTransparentStatic;
-using PathEdit = StandInPathEdit;
-using BitmapProgressBar = StandInProgressBar;
+using PathEdit = controls::CPathEdit;
+using BitmapProgressBar = controls::CBitmapProgressBar;
 using SeekSlider = StandInSeekSlider;
 using RangeSlider = StandInRangeSlider;
 using SourceListCtrl = StandInSourceList;

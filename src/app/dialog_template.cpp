@@ -59,8 +59,6 @@ QWidget* CreateControl(const DialogControl& row, QWidget* parent) {
       return new RangeSlider(parent);
     case ControlKind::SourceList:
       return new SourceListCtrl(parent);
-    case ControlKind::ProgressBar:
-      return new BitmapProgressBar(parent);
     case ControlKind::Separator: {
       auto* line = new QFrame(parent);
       line->setFrameShape(QFrame::HLine);

@@ -23,7 +23,6 @@ enum class ControlKind {
   SeekBar,
   TwoThumbSlider,
   SourceList,
-  ProgressBar,    // the bitmap progress bar, laid over its placeholder
   Separator,      // a one-pixel etched line
   IconPicture,    // the message box's 32 x 32 icon
 };

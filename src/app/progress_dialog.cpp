@@ -15,7 +15,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
   static const DialogControl kTemplate162[] = {
       {kPdCaption, ControlKind::Label, "", kStyleNone, {70, 20, 280, 20}},
       {kPdStatus, ControlKind::Label, "", kStyleNone, {70, 35, 280, 20}},
-      {kPdBar, ControlKind::ProgressBar, "", kStyleNone, {23, 53, w - 46, 16}},
+      {kPdBar, ControlKind::Label, "", kStyleNone, {23, 53, w - 46, 16}},
       {kPdSeparator, ControlKind::Separator, "", kStyleNone, {23, 75, w - 46, 1}},
       {kPdCancel, ControlKind::PushButton, "", kStyleNone, {w / 2 - 37, 80, 75, 24}},
       {kPdMinimise, ControlKind::PushButton, "", kStyleNone, {w - 28, 2, 18, 18}},
@@ -23,6 +23,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
   setFixedSize(kProgressWidth, kProgressHeight);
   setWindowTitle(QStringLiteral("Converting"));
   controls.build(kTemplate162, this);
+  bar = new BitmapProgressBar(controls.widget(kPdBar), 100, 186);
   auto* cancel = controls.bind<SkinButton>(kPdCancel);
   cancel->SetStateBitmaps(183, QColor(kSeeThroughGreen), 184, QColor(kSeeThroughGreen));
   cancel->SetTransparentFace(false);
@@ -69,16 +70,15 @@ void CProgressDialog::Open(const QString& item_text) {
   active_ = true;
   window_->controls.bind<SkinLabel>(kPdCaption)->SetText(item_text);
   window_->show();
-  auto* bar = window_->controls.bind<BitmapProgressBar>(kPdBar);
-  bar->SetProgressRange(0, 100);
-  bar->SetProgressPos(0);
+  window_->bar->SetProgressRange(0, 100);
+  window_->bar->SetProgressPos(0);
   window_->controls.bind<SkinLabel>(kPdStatus)->SetText(QString());
   window_->repaint();
 }
 
 void CProgressDialog::Update(int position, const QString& status) {
   if (!window_) return;
-  window_->controls.bind<BitmapProgressBar>(kPdBar)->SetProgressPos(position);
+  window_->bar->SetProgressPos(position);
   window_->controls.bind<SkinLabel>(kPdStatus)->SetText(status);
 }
 
@@ -109,7 +109,7 @@ QString CProgressDialog::status_text() const {
   return window_ ? window_->controls.bind<SkinLabel>(kPdStatus)->Text() : QString();
 }
 int CProgressDialog::bar_position() const {
-  return window_ ? window_->controls.bind<BitmapProgressBar>(kPdBar)->Pos() : -1;
+  return window_ ? static_cast<int>(window_->bar->Position()) : -1;
 }
 
 }  // namespace app

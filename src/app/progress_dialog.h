@@ -11,6 +11,10 @@
 #include "app/dialog_background.h"
 #include "app/dialog_template.h"
 
+namespace controls {
+class CBitmapProgressBar;
+}
+
 namespace app {
 
 inline constexpr int kPdSeparator = 1057;
@@ -68,6 +72,7 @@ class ProgressWindow : public QDialog {
  public:
   explicit ProgressWindow(QWidget* parent);
   DialogControls controls;
+  controls::CBitmapProgressBar* bar = nullptr;  // laid over placeholder 1081
 
  protected:
   void paintEvent(QPaintEvent*) override;
