@@ -367,6 +367,10 @@ bool CMainDialog::eventFilter(QObject* watched, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   // Enter and Escape never reach the window or any of its controls.
   if (is_enter_or_escape(key->key())) return true;
+  if (type == QEvent::KeyPress && key->key() == Qt::Key_F1) {  // the help request, as the Help button
+    OpenHelpPage();
+    return true;
+  }
   auto* list = controls_.widget(kIdSourceList);
   if (type == QEvent::KeyPress && (widget == list || list->isAncestorOf(widget))) return HandleListKey(key);
   return false;
