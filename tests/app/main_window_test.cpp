@@ -140,6 +140,27 @@ TEST(MainWindow, MissingDiscArgumentGetsTheOpenButtonsMessage) {
   EXPECT_EQ(window->source_list().tree().node_count(), 0u);
 }
 
+TEST(MainWindow, DraggedByItsTopBandOnly) {
+  ScopedHome home;
+  Counts counts;
+  auto window = make_window(counts);
+  window->move(100, 100);
+  auto drag = [&](int y) {
+    const QPoint start = window->pos();
+    QWidget* page = window->page();
+    QTest::mousePress(page, Qt::LeftButton, {}, QPoint(400, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(430, y + 20), page->mapToGlobal(QPointF(430, y + 20)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &move);
+    QTest::mouseRelease(page, Qt::LeftButton, {}, QPoint(430, y + 20));
+    return window->pos() - start;
+  };
+  EXPECT_EQ(drag(10), QPoint(30, 20));
+  EXPECT_EQ(drag(29), QPoint(30, 20));
+  EXPECT_EQ(drag(30), QPoint(0, 0));  // below the band nothing moves
+  EXPECT_EQ(drag(200), QPoint(0, 0));
+}
+
 TEST(MainWindow, MissingVersionReadsDefault) {
   ScopedHome home;
   EXPECT_EQ(VersionText(), QStringLiteral("4.38"));
@@ -221,6 +242,27 @@ TEST_F(MainWindowConversion, CloseButtonAnsweredYesStopsAndEndsTheWindow) {
   EXPECT_TRUE(window_->ending());
   EXPECT_FALSE(window_->isVisible());  // the window's run has ended
   EXPECT_TRUE(window_->input_enabled());  // the progress window gave the input back
+}
+
+TEST_F(MainWindowConversion, AltF4EndsWithoutAQuestionOnceTheQueueReturns) {
+  QStringList messages;
+  MessageBoxAnswerer answer([&](const QString& text) {
+    messages << text;
+    return 1;
+  });
+  bool visible_after_close = true;
+  Poller close_once([&] {
+    if (!window_->converting() || window_->progress().bar_position() < 0) return false;
+    window_->close();  // what the window manager's Alt+F4 delivers
+    visible_after_close = window_->isVisible();
+    return true;
+  });
+  const convert::QueueOutcome outcome = window_->OnStartConverting();
+  EXPECT_FALSE(visible_after_close);
+  EXPECT_TRUE(window_->ending());
+  // No question: the running queue went on to its end.
+  EXPECT_EQ(outcome, convert::QueueOutcome::Finished);
+  EXPECT_EQ(messages, QStringList{QString::fromUtf8(convert::kFinishedText)});
 }
 
 TEST_F(MainWindowConversion, ProgressCancelAsksAndStops) {
