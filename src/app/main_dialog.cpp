@@ -155,7 +155,6 @@ CMainDialog::CMainDialog(MainDialogServices services)
   host_ = std::make_unique<WindowHost>(this, *loading_, *progress_);
   runner_ = std::make_unique<convert::ConversionJobRunner>(job_);
   queue_ = std::make_unique<convert::ConversionQueue>(list_, settings_, *runner_, services_, *host_);
-  setWindowIcon(QIcon(SkinPictures::instance().icon(128, 2.0)));
 
   InitControls();
   engine_set_message_pump(message_pump);
