@@ -11,7 +11,6 @@
 // User-interface thread only.
 #pragma once
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 

@@ -1,5 +1,8 @@
 #include "controls/skin_table.h"
 
+#include <QGuiApplication>
+#include <QString>
+
 #include <memory>
 
 #include "controls/pictures.h"
@@ -20,9 +23,10 @@ const SkinTable& Skin() { return Table(); }
 
 void FillSkinTable() {
   SkinTable s;
-  // Qt has window opacity on every platform; where no compositor honours it the fade simply
-  // shows the finished window, which is what the pop-ups must cope with anyway.
-  s.window_opacity = true;
+  // Platforms that draw no real windows have no window opacity (and say so for every step of a
+  // fade); on a desktop without a compositor the fade simply shows the finished window.
+  const QString platform = QGuiApplication::platformName();
+  s.window_opacity = platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 
   s.dialog_title = LoadPicture(picture::kDialogTitle);
   s.dialog_body = LoadPicture(picture::kDialogBody);

@@ -54,5 +54,26 @@ TEST(PaintDialogBackground, BodyTitleAndFrame) {
   ReleaseSkinTable();
 }
 
+TEST(FillSkinTable, ColoursPicturesAndNoFadeWithoutRealWindows) {
+  controls_test::EnsureApplication();
+  controls_test::SolidPictures pictures;
+  pictures.Add(picture::kFieldFace, 1, 18, QColor(1, 2, 3));
+  pictures.Add(picture::kDropTexture, 113, 13, QColor(4, 5, 6));
+  controls_test::ScopedPictures scoped(&pictures);
+  FillSkinTable();
+  const SkinTable& s = Skin();
+  EXPECT_EQ(s.drop_frame_a, QColor(200, 200, 200));
+  EXPECT_EQ(s.drop_frame_b, QColor(180, 180, 180));
+  EXPECT_EQ(s.drop_face.size(), QSize(1, 18));
+  EXPECT_EQ(s.path_face.size(), QSize(1, 18)) << "the path field shares the field face";
+  EXPECT_EQ(s.drop_highlight.size(), QSize(113, 13)) << "the highlight shares the list texture";
+  EXPECT_TRUE(s.drop_arrow.isNull()) << "a picture the provider lacks stays empty";
+  EXPECT_EQ(s.vscroll_sizes[8], 75);
+  EXPECT_EQ(s.hscroll_color, QColor(74, 82, 107));
+  EXPECT_FALSE(s.window_opacity) << "the offscreen platform has no window opacity";
+  ReleaseSkinTable();
+  EXPECT_TRUE(Skin().drop_face.isNull());
+}
+
 }  // namespace
 }  // namespace controls
