@@ -7,9 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
   libdvdread-dev libblkid-dev
-  qt6-base-dev qt6-multimedia-dev
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev
   libgtest-dev libgmock-dev
-  ffmpeg dvdauthor xvfb time
+  ffmpeg dvdauthor xvfb xdotool appstream fonts-wine time
   genisoimage python3 e2fsprogs
   fonts-dejavu-core
   clang libclang-rt-14-dev

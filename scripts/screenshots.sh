@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Starts Dorvane under Xvfb and saves PNG screenshots of the main window (idle; with a disc
+# loaded; converting, with the progress window over it) and of a message box.
+# usage: scripts/screenshots.sh [output folder (default: build/screenshots)]
+# Needs a build (scripts/build.sh) and the generated test discs (ctest -R make_test_discs, or
+# tests/data/make_test_discs.sh build/test-discs); uses Xvfb, xdotool and ffmpeg's x11grab.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${DORVANE_BUILD:-build}
+out=$(realpath -m "${1:-$build/screenshots}")
+program=$build/tools/dorvane
+discs=$(realpath "$build/test-discs")
+[ -x "$program" ] || { echo "build first: $program is missing"; exit 1; }
+[ -d "$discs/ntsc_4x3/VIDEO_TS" ] || bash tests/data/make_test_discs.sh "$discs" >/dev/null
+mkdir -p "$out"
+
+work=$(mktemp -d)
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1100x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+export DORVANE_HOME="$work/home"
+unset DBUS_SESSION_BUS_ADDRESS
+mkdir -p "$DORVANE_HOME"
+printf '[Output Folder]\nValue=%s/out/\n' "$work" > "$DORVANE_HOME/Option.ini"
+
+# The window's rectangle on the screen, grown by a margin so its shape shows.
+grab() {  # grab <file> <window id>
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  local m=16
+  ffmpeg -loglevel error -y -f x11grab -video_size $((WIDTH + 2 * m))x$((HEIGHT + 2 * m)) \
+    -i "$DISPLAY+$((X - m)),$((Y - m))" -frames:v 1 "$1"
+  echo "wrote $1"
+}
+start() {  # start [disc]: runs the program and waits for its window
+  "$program" "$@" >"$work/program.log" 2>&1 &
+  pids+=($!)
+  window=$(timeout 20 xdotool search --sync --name '^Dorvane$' | head -n1)
+  xdotool mousemove 0 0
+}
+stop() { kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true; unset 'pids[-1]'; }
+
+start
+sleep 6  # the start-up picture fades in over 5.2 s
+grab "$out/main-idle.png" "$window"
+stop
+
+start "$discs/two_sets"
+sleep 2
+grab "$out/main-disc-loaded.png" "$window"
+# A long conversion: tick every row by selecting them all in the list, then start.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 761)) $((Y + 581)) click 1
+for _ in $(seq 100); do xdotool search --name '^Converting$' >/dev/null 2>&1 && break; sleep 0.05; done
+sleep 0.4
+grab "$out/main-converting.png" "$window"
+for _ in $(seq 200); do box=$(xdotool search --name '^Successful$' 2>/dev/null | head -n1) && [ -n "$box" ] && break; sleep 0.1; done
+grab "$out/message-box.png" "$box"
+stop
