@@ -22,6 +22,7 @@
 #include "app/skin_pictures.h"
 #include "app/window_host.h"
 #include "platform/registry.h"
+#include "dvd/disc_services.h"
 #include "platform/system_services.h"
 
 namespace app {
@@ -125,7 +126,7 @@ class MainBackground final : public QWidget {
 
 CMainDialog::CMainDialog(MainDialogServices services)
     : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      services_(services.system ? *services.system : platform::linux_services()),
+      services_(services.system ? *services.system : dvd::disc_services()),
       folder_picker_(services.folder_picker),
       list_(services_) {
   // Controls first, then the settings' defaults (already in settings_), the power guard, the

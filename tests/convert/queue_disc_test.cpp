@@ -208,7 +208,8 @@ TEST_F(QueueOnDisc, ParametersThatCannotBeWrittenFailTheItem) {
   std::ofstream registry(home / "registry.ini");
   registry << "[Software\\quillet\\Param\\path]\n@=" << discs << "/two_sets/\n"
            << "[Software\\quillet\\Param\\title]\n@=1\n[Software\\quillet\\Param\\end]\n@=2.000000\n"
-           << "[Software\\Dorvane\\Notes]\nfiller=" << std::string(4000, 'x') << "\n";
+           << "[Software\\Dorvane\\Notes]\n";
+  for (int i = 0; i < 5000; ++i) registry << "filler" << i << "=" << std::string(50, 'x') << "\n";
   registry.close();
   struct Case {
     const char* name;
@@ -217,8 +218,10 @@ TEST_F(QueueOnDisc, ParametersThatCannotBeWrittenFailTheItem) {
     std::string reason;
   };
   for (const Case& c : {
-           // A full disk: the 1 KiB file-size limit refuses the new store, the old one stays readable.
-           Case{"ConfigFolderFull", "trap '' XFSZ; ulimit -f 1; ", false, "File too large"},
+           // A full disk: the 200 KiB file-size limit refuses the new store (the old one, with its
+           // filler, is larger), the old one stays readable, and the disc's small information
+           // files can still be copied for checking.
+           Case{"ConfigFolderFull", "trap '' XFSZ; ulimit -f 200; ", false, "File too large"},
            Case{"ConfigFolderIsAFile", "", true, "cannot be used"},
        }) {
     SCOPED_TRACE(c.name);

@@ -215,7 +215,7 @@ int convert_command(const std::vector<std::string>& words) {
       outcome == convert::QueueOutcome::Finished || outcome == convert::QueueOutcome::ItemsFailed;
   if (ran_to_end) {
     for (const auto& item : queue.results())
-      if (item.result == 2) std::printf("wrote %s\n", item.output_path.c_str());
+      if (item.result == 2 && item.problem.empty()) std::printf("wrote %s\n", item.output_path.c_str());
     if (line->has("--shutdown")) announce_and_shut_down(services);
   }
   switch (outcome) {

@@ -5,6 +5,8 @@
 
 #include "dvd/disc.h"
 #include "dvd/disc_location.h"
+#include "dvd/disc_services.h"
+#include "dvd/dvd_reader.h"
 #include "dvd/open_disc.h"
 #include "platform/system_services.h"
 
@@ -20,20 +22,6 @@ class GivenFolder final : public platform::FolderPicker {
   std::string folder_;
 };
 
-// Images and devices carry their own label; see disc_services().
-class DiscServices final : public platform::SystemServices {
- public:
-  explicit DiscServices(platform::SystemServices& system) : system_(system) {}
-  std::optional<std::string> volume_label(const std::string& path) override {
-    return dvd::disc_volume_label(system_, path);
-  }
-  std::optional<uint64_t> free_bytes(const std::string& folder) override { return system_.free_bytes(folder); }
-  bool request_shutdown() override { return system_.request_shutdown(); }
-
- private:
-  platform::SystemServices& system_;
-};
-
 }  // namespace
 
 std::string absolute_folder(const std::string& folder) {
@@ -43,10 +31,7 @@ std::string absolute_folder(const std::string& folder) {
   return path.lexically_normal().string();
 }
 
-platform::SystemServices& disc_services() {
-  static DiscServices services(platform::linux_services());
-  return services;
-}
+platform::SystemServices& disc_services() { return dvd::disc_services(); }
 
 bool load_disc(SourceList& list, const std::string& folder, OpenDiscHost& host, platform::SystemServices& services) {
   const std::string path = absolute_folder(folder);
@@ -59,6 +44,9 @@ bool load_disc(SourceList& list, const std::string& folder, OpenDiscHost& host, 
   }
   GivenFolder picker(path);
   if (open_disc(list, picker, host, services, reader_library_catalogue()) != OpenDiscResult::Loaded) return false;
+  // Damaged information files and title sets left out: the rest of the disc still lists.
+  for (const std::string& message : dvd::library_disc_messages())
+    std::fprintf(stderr, "dorvane-cli: %s\n", message.c_str());
   if (list.tree().node_count() > 0) return true;
 
   // Nothing listed: a disc of short titles only, or one that cannot be read at all.

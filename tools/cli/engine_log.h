@@ -39,6 +39,8 @@ class QuietRunner final : public convert::JobRunner {
       : inner_(inner), verbose_(verbose), report_(report), context_(context) {}
   int Run(const convert::ItemJob& item, ProgressHook hook, void* context) override;
   void Cancel() override { inner_.Cancel(); }
+  std::string last_error() const override { return inner_.last_error(); }
+  int64_t skipped_blocks() const override { return inner_.skipped_blocks(); }
 
  private:
   convert::JobRunner& inner_;
