@@ -14,6 +14,9 @@ namespace {
 
 constexpr double kShortestRange = 1.0;  // seconds; a row never previews or converts less
 constexpr int kPreviewChannels = 2;
+// While the last chunk plays the pump may wait this long for events: late enough to leave the
+// processor idle, early enough that the next frame follows its sound within half a millisecond.
+constexpr int64_t kSoundPollUs = 500;
 
 void default_pump(int64_t idle_us) {
   QCoreApplication::processEvents();
@@ -164,7 +167,7 @@ bool PreviewPlayer::wait_for_sound(platform::SoundOutput& sound) {
   // Without sleeping, but with the window alive: a Stop or a seek may come meanwhile.
   while (sound.playing()) {
     if (state_ != PlayerState::Playing) return false;
-    runtime_.pump(0);
+    runtime_.pump(kSoundPollUs);
   }
   return state_ == PlayerState::Playing;
 }

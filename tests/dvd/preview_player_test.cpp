@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -366,6 +369,39 @@ TEST_F(PreviewPlayerTest, SelectionSetsTheRangeSliderWithoutTakingItAsAnEdit) {
   EXPECT_DOUBLE_EQ(item->start_seconds, 4.2);
   Select(chapters_[2]);
   EXPECT_DOUBLE_EQ(window_.left, 6.0);
+}
+
+TEST_F(PreviewPlayerTest, OnTheRealClockEveryFrameIsShownInItsInterval) {
+  // The default clock and pump with the silent output: real decoding must keep up with 29.97
+  // frames per second on this machine, or frames come late and the preview runs long.
+  AddChapters();
+  PreviewRuntime runtime;
+  runtime.open_sound = [] { return platform::make_sound_output(false); };
+  RecordingWindow window;
+  int64_t clock_now = 0;
+  window.clock = &clock_now;
+  PreviewPlayer player(tree_, window, runtime);
+  tree_.select_node(chapters_[0]);
+  player.on_selection_changed();
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  const int64_t start = platform::steady_microseconds();
+  player.preview_play();
+  const int64_t wall = platform::steady_microseconds() - start;
+  getrusage(RUSAGE_SELF, &after);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) -
+                     seconds(before.ru_stime);
+  // Chapter 1 from second 0: frame 0 measures the sound, frames 1 … 119 are shown.
+  const double expected_frames = 4.004 / kFrame - 1;
+  std::printf("preview of %.3f s: %zu frames shown of %.0f, %.3f s wall, %.3f CPU s per second\n", 4.004,
+              window.pictures.size(), expected_frames, wall / 1e6, cpu / (wall / 1e6));
+  EXPECT_GE(static_cast<double>(window.pictures.size()), expected_frames - 1);
+  // Never faster than the sound; a loaded machine may add a little at the open and the seek.
+  EXPECT_GE(wall / 1e6, 3.95);
+  EXPECT_LE(wall / 1e6, 4.6);
+  for (size_t i = 0; i < window.pictures.size(); ++i)
+    EXPECT_NEAR(window.pictures[i].level, expected_level(1 + static_cast<int>(i)), 4) << i;
 }
 
 }  // namespace
