@@ -371,6 +371,39 @@ TEST_F(PreviewPlayerTest, SelectionSetsTheRangeSliderWithoutTakingItAsAnEdit) {
   EXPECT_DOUBLE_EQ(window_.left, 6.0);
 }
 
+TEST_F(PreviewPlayerTest, OpeningAnotherDiscDuringAPreviewEndsIt) {
+  AddChapters();
+  Select(chapters_[0]);
+  script_ = [&](int64_t t) {
+    if (t == 300'000) {
+      EXPECT_EQ(v_vorbisfile_open_func(dvd_test::disc("pal_16x9_subs").c_str(), 0, 0), 1);
+    }
+  };
+  player_.preview_play();
+  EXPECT_LT(now_, 400'000);  // the reader closed the preview title; the loop noticed at once
+  EXPECT_EQ(player_.state(), PlayerState::Stopped);
+  EXPECT_FALSE(window_.pane);
+  EXPECT_FALSE(window_.pause_shown);
+}
+
+TEST_F(PreviewPlayerTest, PauseAndSeekDoNothingWhileStopped) {
+  AddChapters();
+  Select(chapters_[1]);
+  player_.preview_pause();
+  EXPECT_EQ(player_.state(), PlayerState::Stopped);
+  window_.seek_pos = 6;
+  window_.seek_max = 12;
+  player_.preview_seek();
+  EXPECT_EQ(player_.state(), PlayerState::Stopped);
+  // Play after them still starts a new preview from the row's start.
+  script_ = [&](int64_t t) {
+    if (t == 200'000) player_.preview_stop();
+  };
+  player_.preview_play();
+  ASSERT_FALSE(window_.pictures.empty());
+  EXPECT_NEAR(window_.pictures.front().level, expected_level(121), 4);
+}
+
 TEST_F(PreviewPlayerTest, OnTheRealClockEveryFrameIsShownInItsInterval) {
   // The default clock and pump with the silent output: real decoding must keep up with 29.97
   // frames per second on this machine, or frames come late and the preview runs long.
