@@ -193,8 +193,14 @@ void PreviewPlayer::run_preview(double start, double end) {
   int values = 0;
   // The first frame only tells the sound chunk's length; it is neither shown nor heard.
   const bool have_first = v_vorbisfile_transform_func(&frame, width_, height_, &chunk, &values) == 1;
+  const platform::SoundFormat format{sample_rate_, kPreviewChannels};
+  const int64_t buffer_bytes = 2 * static_cast<int64_t>(std::max(values, 0));
   std::unique_ptr<platform::SoundOutput> sound = runtime_.open_sound();
-  sound->create_buffer({sample_rate_, kPreviewChannels}, 2 * static_cast<int64_t>(std::max(values, 0)));
+  if (!sound || !sound->create_buffer(format, buffer_bytes)) {
+    // A device that refuses the format plays nothing and would no longer pace the pictures.
+    sound = platform::make_sound_output(false, runtime_.clock_us);
+    sound->create_buffer(format, buffer_bytes);
+  }
 
   std::vector<int16_t> sound_chunk;
   const int64_t interval = preview_frame_interval_us(frame_rate_index_);

@@ -404,6 +404,30 @@ TEST_F(PreviewPlayerTest, PauseAndSeekDoNothingWhileStopped) {
   EXPECT_NEAR(window_.pictures.front().level, expected_level(121), 4);
 }
 
+// A sound output whose device refuses the format.
+class RefusingOutput final : public platform::SoundOutput {
+ public:
+  Kind kind() const override { return Kind::AudioSink; }
+  bool create_buffer(const platform::SoundFormat&, int64_t) override { return false; }
+  void play(const int16_t*, int64_t) override {}
+  bool playing() const override { return false; }
+  void stop() override {}
+};
+
+TEST_F(PreviewPlayerTest, ADeviceThatRefusesTheFormatStillPacesByTheClock) {
+  AddChapters();
+  Select(chapters_[1]);
+  PreviewRuntime runtime = Runtime();
+  runtime.open_sound = [] { return std::make_unique<RefusingOutput>(); };
+  PreviewPlayer player(tree_, window_, runtime);
+  script_ = [&](int64_t t) {
+    if (t == 1'000'000) player.preview_stop();
+  };
+  player.preview_play();
+  // One second of pictures, not one per pump.
+  EXPECT_NEAR(static_cast<double>(window_.pictures.size()), 1.0 / kFrame, 2);
+}
+
 TEST_F(PreviewPlayerTest, OnTheRealClockEveryFrameIsShownInItsInterval) {
   // The default clock and pump with the silent output: real decoding must keep up with 29.97
   // frames per second on this machine, or frames come late and the preview runs long.

@@ -84,6 +84,11 @@ TEST(SoundOutputChoice, TakesTheNullOutputWithoutADevice) {
     const std::vector<int16_t> chunk(3202);
     out->play(chunk.data(), 3202);
     EXPECT_TRUE(out->playing());
+    // The device output itself refuses to start without a device, and then never plays.
+    auto sink = make_sound_output(true);
+    EXPECT_FALSE(sink->create_buffer({48000, 2}, 6404));
+    sink->play(chunk.data(), 3202);
+    EXPECT_FALSE(sink->playing());
   }
 }
 
