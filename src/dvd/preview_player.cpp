@@ -159,7 +159,8 @@ void PreviewPlayer::preview_seek() {
   }
   if (v_vorbisfile_skip_func(static_cast<double>(preview_position_)) == 0) return;
   shown_ = 0;
-  waiting_ = false;  // the frame decoded before the seek is not shown
+  waiting_ = false;     // the frame decoded before the seek is not shown
+  frame_time_ = 0.0;    // nor does its time count from the new position
   state_ = PlayerState::Playing;
 }
 
@@ -187,12 +188,14 @@ void PreviewPlayer::run_preview(double start, double end) {
   // Frame times count from the seek point, so the loop measures from there: the seek bar then
   // shows the second the picture belongs to, and the range plays to its end.
   preview_position_ = seek_to;
+  frame_time_ = 0.0;
 
   PreviewFrame frame{};
   const int16_t* chunk = nullptr;
   int values = 0;
   // The first frame only tells the sound chunk's length; it is neither shown nor heard.
   const bool have_first = v_vorbisfile_transform_func(&frame, width_, height_, &chunk, &values) == 1;
+  frame_time_ = frame.time;
   const platform::SoundFormat format{sample_rate_, kPreviewChannels};
   const int64_t buffer_bytes = 2 * static_cast<int64_t>(std::max(values, 0));
   std::unique_ptr<platform::SoundOutput> sound = runtime_.open_sound();
@@ -217,6 +220,7 @@ void PreviewPlayer::run_preview(double start, double end) {
         v_vorbisfile_wrote_func(frame, pixels.data(), width_, height_, bits_per_pixel_);
         // Kept until shown: a seek from a nested handler may reuse the library's memory first.
         sound_chunk.assign(chunk, chunk + std::max(values, 0));
+        frame_time_ = frame.time;
         last_decode = now;
         waiting_ = true;
       }
@@ -224,7 +228,7 @@ void PreviewPlayer::run_preview(double start, double end) {
       // played, so the picture never runs ahead of the sound; the sound paces the preview.
       if (interval < elapsed && wait_for_sound(*sound) && waiting_) {
         window_.draw_picture(pixels.data(), width_, height_, bits_per_pixel_);
-        window_.set_seek_position(static_cast<int>(static_cast<double>(preview_position_) + frame.time));
+        window_.set_seek_position(static_cast<int>(static_cast<double>(preview_position_) + frame_time_));
         sound->play(sound_chunk.data(), static_cast<int64_t>(sound_chunk.size()));
         ++shown_;
         waiting_ = false;
@@ -235,7 +239,7 @@ void PreviewPlayer::run_preview(double start, double end) {
       idle = interval;
     }
     runtime_.pump(idle);
-    more = preview_before_end(preview_position_, frame.time, start, end) && state_ != PlayerState::Stopped;
+    more = preview_before_end(preview_position_, frame_time_, start, end) && state_ != PlayerState::Stopped;
   }
 
   sound->stop();

@@ -139,4 +139,5 @@ class PreviewPlayer {
   bool running_ = false;  // run_preview is on the stack
   int shown_ = 0;         // frames shown since the start or the last seek
   bool waiting_ = false;  // a decoded frame has not been shown yet
+  double frame_time_ = 0.0;  // seconds: the last decoded frame's time since the seek
 };

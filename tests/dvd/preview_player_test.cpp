@@ -261,6 +261,26 @@ TEST_F(PreviewPlayerTest, PausesResumesSeeksAndStops) {
   EXPECT_FALSE(window_.pane);
 }
 
+TEST_F(PreviewPlayerTest, ASeekLateInTheRangePlaysOnToTheRangesEnd) {
+  AddChapters();
+  Select(chapters_[1]);  // 4.004 … 8.008
+  size_t at_seek = 0;
+  script_ = [&](int64_t t) {
+    if (t == 2'500'000) {  // frames 2.5 s after the start: the frame time before the seek is large
+      window_.seek_pos = 7;
+      player_.preview_seek();
+      at_seek = window_.pictures.size();
+    }
+  };
+  player_.preview_play();
+  ASSERT_GT(window_.pictures.size(), at_seek);
+  EXPECT_EQ(window_.pictures[at_seek].level, 255);  // the flash of second 7
+  EXPECT_EQ(window_.pictures[at_seek].seek, 7);
+  // From frame 210 to the range's end at frame 240.
+  EXPECT_NEAR(static_cast<double>(window_.pictures.size() - at_seek), 30, 1);
+  EXPECT_LE(window_.pictures.back().seek, 8);  // frame 240 sits on the range end itself
+}
+
 TEST_F(PreviewPlayerTest, PlayDoesNothingWithoutARowWhileConvertingOrWhilePlaying) {
   AddChapters();
   player_.preview_play();  // nothing selected
