@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <sys/resource.h>
 
 #include <cmath>
@@ -63,6 +65,17 @@ TEST(PreviewBeforeEnd, MeasuresFrameTimesFromTheSeekPoint) {
   EXPECT_FALSE(preview_before_end(4, 4.008, 4.004, 8.008));
   EXPECT_FALSE(preview_before_end(4, 5.0, 4.004, 8.008));
   EXPECT_TRUE(preview_before_end(0, 0.0, 0.0, 12.0));
+}
+
+TEST(PreviewRuntimeDefaults, TakeTheSilentOutputWithoutAnAudioDevice) {
+  static int argc = 1;
+  static char name[] = "dvd_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);  // Qt's audio needs one; lives on
+  const PreviewRuntime runtime;
+  const auto expected =
+      platform::audio_device_available() ? platform::SoundOutput::Kind::AudioSink : platform::SoundOutput::Kind::Null;
+  EXPECT_EQ(runtime.open_sound()->kind(), expected);
 }
 
 // ---- the player on a disc ----
