@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts Dorvane under Xvfb and saves PNG screenshots of the main window (idle; with a disc
-# loaded; converting, with the progress window over it) and of a message box.
+# loaded; converting, with the progress window over it), of the about box and of a message box.
 # usage: scripts/screenshots.sh [output folder (default: build/screenshots)]
 # Needs a build (scripts/build.sh) and the generated test discs (ctest -R make_test_discs, or
 # tests/data/make_test_discs.sh build/test-discs); uses Xvfb, xdotool and ffmpeg's x11grab.
@@ -47,6 +47,12 @@ stop() { kill "${pids[-1]}"; wait "${pids[-1]}" 2>/dev/null || true; unset 'pids
 start
 sleep 6  # the start-up picture fades in over 5.2 s
 grab "$out/main-idle.png" "$window"
+# The about box, from the About button.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 120)) $((Y + 565)) click 1
+about=$(timeout 10 xdotool search --sync --name '^About Dorvane$' | head -n1)
+sleep 0.3
+grab "$out/about.png" "$about"
 stop
 
 start "$discs/two_sets"

@@ -7,6 +7,7 @@
 #include "app/control_classes.h"
 #include "app/icon_picture.h"
 #include "app/skin_font.h"
+#include "controls/hyperlink_label.h"
 
 namespace app {
 
@@ -67,6 +68,13 @@ QWidget* CreateControl(const DialogControl& row, QWidget* parent) {
     }
     case ControlKind::IconPicture:
       return new CIconPicture(parent);
+    case ControlKind::Link: {
+      auto* link = new controls::CLinkLabel(text, parent);
+      link->TakeOverStyle((row.style & kStyleCentre)  ? controls::CLinkLabel::kStyleCenter
+                          : (row.style & kStyleRight) ? controls::CLinkLabel::kStyleRight
+                                                      : 0u);
+      return link;
+    }
   }
   return new QWidget(parent);
 }

@@ -25,6 +25,7 @@ enum class ControlKind {
   SourceList,
   Separator,      // a one-pixel etched line
   IconPicture,    // the message box's 32 x 32 icon
+  Link,           // a text that opens its address (hyperlink label)
 };
 
 enum ControlStyle : unsigned {

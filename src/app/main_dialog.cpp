@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QUrl>
 
+#include "app/about_dialog.h"
 #include "app/control_classes.h"
 #include "controls/bitmap_to_region.h"
 #include "app/help_page.h"
@@ -265,7 +266,7 @@ void CMainDialog::ConnectHandlers() {
   clicked(kIdClose, [this] { OnCloseButton(); });
   clicked(kIdOpen, [this] { OnOpen(); });
   clicked(kIdHelp, [] { OpenHelpPage(); });
-  clicked(kIdAbout, [] {});  // the about dialog comes later
+  clicked(kIdAbout, [this] { ShowAboutDialog(this); });
   clicked(kIdStartConverting, [this] { OnStartConverting(); });
   clicked(kIdBrowseOutput, [this] { OnBrowseOutputFolder(); });
   clicked(kIdShutdown, [this] {
@@ -378,6 +379,10 @@ bool CMainDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void CMainDialog::mousePressEvent(QMouseEvent* event) {
   setFocus();
+  if (event->button() == Qt::RightButton && event->position().y() < kDragBandHeight && input_enabled()) {
+    ShowWindowMenu(this, event->globalPosition().toPoint());  // where a title bar's menu would be
+    return;
+  }
   if (event->button() == Qt::LeftButton && event->position().y() < kDragBandHeight && input_enabled()) {
     dragging_ = true;
     drag_offset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();

@@ -236,6 +236,14 @@ def cancel_button(hover):
     return svg(w, h, body)
 
 
+def ok_button(hover):  # 181 mouse over, 182 normal: the about box's OK; its caption is the button's own
+    w, h = 70, 24
+    fill = P("accent") if hover else P("accent_soft")
+    edge = P("accent_dark") if hover else P("line")
+    # Drawn on nothing: the empty corners read as white, the button's see-through colour.
+    return svg(w, h, f'<rect x="0.5" y="0.5" width="{w-1}" height="{h-1}" rx="{r_for(24)*2}" fill="{fill}" stroke="{edge}"/>')
+
+
 def progress_cells():
     # Nine 10-pixel cells: left end, before start, start cap, middle mark, fill, end cap, after end,
     # empty track, right end. Cyan would be see-through; none is used.
@@ -318,6 +326,7 @@ BITMAPS = {
     170: scroll_piece(16, 16, "down"), 172: scroll_piece(16, 16, "corner"),
     175: dialog_title_strip(), 176: dialog_body(),
     177: combo_face(), 178: path_face(), 179: combo_arrow(), 180: list_texture(),
+    181: ok_button(True), 182: ok_button(False),
     183: cancel_button(True), 184: cancel_button(False),
     185: main_background(), 186: progress_cells(), 189: loading_background(), 190: start_logo(),
 }
