@@ -18,7 +18,7 @@ int list_thumb_start(const ListBarLayout& bar, int position, int limit) {
   const int lo = list_bar_min_thumb_start(bar);
   const int track = list_bar_free_track(bar);
   if (limit <= 0 || track <= 0) return lo;
-  const long long offset = static_cast<long long>(std::clamp(position, 0, limit)) * track / limit;
+  const long long offset = (static_cast<long long>(std::clamp(position, 0, limit)) * track + limit / 2) / limit;
   return std::clamp(lo + static_cast<int>(offset), lo, list_bar_max_thumb_start(bar));
 }
 

@@ -5,7 +5,8 @@
 // The pieces lie in this order: first arrow, track, second arrow (the vertical bar's corner piece
 // comes after the second arrow and is not part of `length`). The free track T is
 // length − first arrow − second arrow − thumb + 1; position p of limit m puts the thumb's start at
-// first arrow − 1 + p × T / m, kept between first arrow − 1 and length − second arrow − thumb + 1.
+// first arrow − 1 + p × T / m (rounded, so that a thumb
+// dropped where it is drawn scrolls back to the same position), kept between first arrow − 1 and length − second arrow − thumb + 1.
 #pragma once
 
 namespace controls {

@@ -73,7 +73,7 @@ RowPart row_part_at(const TreeRowMetrics& m, int indent, bool has_children, int 
 
 ShortenedText shorten_text(const QString& text, int width, int margin,
                            const std::function<int(const QString&)>& measure) {
-  if (measure(text) + margin <= width) return {text, false};
+  if (text.isEmpty() || measure(text) + margin <= width) return {text, false};
   static const QString kDots = QStringLiteral("...");
   // Widths grow with the number of characters kept: search the longest start that fits.
   int lo = 0;

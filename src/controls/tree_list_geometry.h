@@ -59,7 +59,7 @@ struct ShortenedText {
   QString text;
   bool shortened = false;  // a shortened text is drawn left-aligned whatever its column says
 };
-// The text unchanged when text width + margin fits `width`; else the longest start of it that,
+// The text unchanged when it is empty or text width + margin fits `width`; else the longest start of it that,
 // with "..." appended, fits (just "..." when no character does). The margin is 4 in the first
 // column and 12 in the others.
 ShortenedText shorten_text(const QString& text, int width, int margin, const std::function<int(const QString&)>& measure);
