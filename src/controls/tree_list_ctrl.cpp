@@ -78,7 +78,8 @@ CTreeListCtrl::~CTreeListCtrl() {
 }
 
 void CTreeListCtrl::UpdateMetrics() {
-  const QFontMetrics fm(font());
+  metrics_font_ = QFontMetrics(font());
+  const QFontMetrics& fm = metrics_font_;
   metrics_.row_height = tree_row_height(fm.height(), fm.leading());
   header_height_ = metrics_.row_height + 2;
   update();
@@ -329,10 +330,9 @@ void CTreeListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
   if (row < 0 || event->button() != Qt::LeftButton) return;
   const TreeListRow info = rows_->Row(row);
   const int content_x = pos.x() + scroll_x_;
+  // The press that came with this double click already acted on a box or check box.
   if (column_at(widths_, content_x) == 0 &&
       row_part_at(metrics_, info.level, info.has_children, content_x, pos.y() - RowTop(row)) != RowPart::kCell) {
-    // A second press on a box or check box acts like the first.
-    mousePressEvent(event);
     return;
   }
   const int selected = rows_->SelectedRow();
@@ -511,7 +511,7 @@ void CTreeListCtrl::PaintRow(QPainter& p, int row, const TreeListRow& info, bool
   }
   PaintCheckBox(p, ToQRect(row_check_rect(metrics_, info.level, x0, top)), info.checked);
 
-  const QFontMetrics fm(font());
+  const QFontMetrics& fm = metrics_font_;
   const auto measure = [&fm](const QString& t) { return fm.horizontalAdvance(t); };
   for (int c = 0; c < static_cast<int>(widths_.size()); ++c) {
     QRect cell = CellRect(row, c);

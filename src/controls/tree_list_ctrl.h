@@ -26,6 +26,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -176,6 +177,7 @@ class CTreeListCtrl : public QWidget, public ListScrollTarget {
   int scroll_x_ = 0;
   int current_column_ = 0;
   QPixmap icons_[3];
+  QFontMetrics metrics_font_{QFont()};
   QPixmap frame_;  // the off-screen surface rows are painted into
   CListScrollBar* vbar_ = nullptr;  // siblings, owned by the parent
   CListScrollBar* hbar_ = nullptr;
