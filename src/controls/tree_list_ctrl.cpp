@@ -118,6 +118,13 @@ void CTreeListCtrl::SetRows(TreeListRows* rows) {
 }
 
 void CTreeListCtrl::RowsChanged() {
+  // An open editor's row number may now name another row (or none): it closes without storing.
+  if (QWidget* editor = editor_.data()) {
+    editor_ = nullptr;
+    editor->disconnect(this);
+    editor->hide();
+    editor->deleteLater();
+  }
   ClampScroll();
   update();
   RefreshBars();
@@ -542,8 +549,15 @@ void CTreeListCtrl::PaintRow(QPainter& p, int row, const TreeListRow& info, bool
                                                margin, measure);
       const Qt::Alignment align =
           shown.shortened ? Qt::AlignLeft : (c < static_cast<int>(columns_.size()) ? columns_[static_cast<size_t>(c)].alignment : Qt::AlignLeft);
+      // Placed by hand: a single line needs no text layout, which keeps a frame of many rows cheap.
+      const int text_width = fm.horizontalAdvance(shown.text);
+      int x = text_rect.left();
+      if (align & Qt::AlignHCenter) x = text_rect.left() + (text_rect.width() - text_width) / 2;
+      if (align & Qt::AlignRight) x = text_rect.right() + 1 - text_width;
+      x = std::max(x, text_rect.left());
       p.setPen(current ? QColor(Qt::white) : text_colour);
-      p.drawText(text_rect, static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), shown.text);
+      // The shortened text fits its cell: no clipping needed.
+      p.drawText(QPoint(x, top + (rh - fm.height()) / 2 + fm.ascent()), shown.text);
     }
     if (arrow) PaintArrowButton(p, QRect(cell.right() - kArrowButtonWidth + 1, top, kArrowButtonWidth, rh - 1));
   }
@@ -559,11 +573,13 @@ void CTreeListCtrl::paintEvent(QPaintEvent*) {
   {
     QPainter p(&frame_);
     p.setFont(font());
-    p.fillRect(rect(), Qt::white);
     const int count = rows_->RowCount();
     const int selected = rows_->SelectedRow();
     const int last = std::min(count, top_row_ + VisibleRows() + 1);
     for (int row = top_row_; row < last; ++row) PaintRow(p, row, rows_->Row(row), row == selected);
+    // Rows paint their own background; only the rest is filled.
+    const int rows_bottom = RowTop(std::max(last, top_row_));
+    if (rows_bottom < height()) p.fillRect(0, rows_bottom, width(), height() - rows_bottom, Qt::white);
     PaintHeader(p);
   }
   QPainter(this).drawPixmap(0, 0, frame_);

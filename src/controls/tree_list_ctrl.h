@@ -90,7 +90,7 @@ class CTreeListCtrl : public QWidget, public ListScrollTarget {
   // Rows from somewhere else (nullptr: the control's own model again). Borrowed.
   void SetRows(TreeListRows* rows);
   TreeListRows& Rows() const { return *rows_; }
-  // The rows were inserted, deleted or renumbered.
+  // The rows were inserted, deleted or renumbered. An open chooser or editor closes without storing.
   void RowsChanged();
   // One row's texts or tick changed.
   void RowChanged(int row);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -258,6 +259,23 @@ TEST_F(TreeListCtrlTest, ClickElsewhereEndsTheChoiceWithTheSelectedEntry) {
   EXPECT_EQ(list_->Chooser(), nullptr);
   EXPECT_EQ(Text(0, 2), QStringLiteral("Deutsch"));
   EXPECT_EQ(list_->selected_row(), 1);
+}
+
+TEST_F(TreeListCtrlTest, RowsReplacedWhileAChooserIsOpenCloseItWithoutStoring) {
+  Fill(2, 0);
+  QTest::mouseClick(list_, Qt::LeftButton, Qt::NoModifier, CellCentre(1, 2));
+  CCstmComboBox* combo = list_->Chooser();
+  ASSERT_NE(combo, nullptr);
+  QPointer<CCstmComboBox> watch(combo);
+  QTest::keyClick(combo->EditPart(), Qt::Key_Down);
+  // Another disc: every row goes, new ones come.
+  list_->Model().clear();
+  Fill(1, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watch.isNull());
+  EXPECT_EQ(list_->Chooser(), nullptr);
+  EXPECT_EQ(list_->Rows().RowCount(), 1);
+  EXPECT_EQ(Text(0, 2), QStringLiteral("English")) << "the old choice lands nowhere";
 }
 
 TEST_F(TreeListCtrlTest, EmptyChoiceListGivesAnEmptyChooserThatStoresNothing) {
