@@ -1,5 +1,6 @@
 #include "controls/cell_editors.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -95,6 +96,12 @@ void CCstmEditCombo::mousePressEvent(QMouseEvent* event) {
 void CCstmEditCombo::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   if (event->reason() == Qt::PopupFocusReason) return;
+  if (event->reason() == Qt::ActiveWindowFocusReason) {
+    // Some platforms deactivate the window when the drop-down list shows, though it never takes
+    // the focus: that is not the user leaving the chooser.
+    QWidget* active = QApplication::activeWindow();
+    if (!active || active == combo_->PopupList()) return;
+  }
   combo_->FocusLost();
 }
 
@@ -199,7 +206,11 @@ void CCstmComboBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void CCstmComboBox::GiveFocusToList() {
-  if (QWidget* list = parentWidget()) list->setFocus(Qt::OtherFocusReason);
+  QWidget* list = parentWidget();
+  if (!list) return;
+  // Where showing the drop-down list took the activation, the list's window takes it back.
+  if (!list->isActiveWindow()) list->activateWindow();
+  list->setFocus(Qt::OtherFocusReason);
 }
 
 void CCstmComboBox::FocusLost() {

@@ -79,6 +79,7 @@ CTreeListCtrl::~CTreeListCtrl() {
 
 void CTreeListCtrl::UpdateMetrics() {
   metrics_font_ = QFontMetrics(font());
+  text_cache_.clear();
   const QFontMetrics& fm = metrics_font_;
   metrics_.row_height = tree_row_height(fm.height(), fm.leading());
   header_height_ = metrics_.row_height + 2;
@@ -519,7 +520,7 @@ void CTreeListCtrl::PaintRow(QPainter& p, int row, const TreeListRow& info, bool
   PaintCheckBox(p, ToQRect(row_check_rect(metrics_, info.level, x0, top)), info.checked);
 
   const QFontMetrics& fm = metrics_font_;
-  const auto measure = [&fm](const QString& t) { return fm.horizontalAdvance(t); };
+  const auto measure = [this](const QString& t) { return Cached(t).width; };
   for (int c = 0; c < static_cast<int>(widths_.size()); ++c) {
     QRect cell = CellRect(row, c);
     if (cell.right() < 0 || cell.left() >= width()) continue;
@@ -549,18 +550,31 @@ void CTreeListCtrl::PaintRow(QPainter& p, int row, const TreeListRow& info, bool
                                                margin, measure);
       const Qt::Alignment align =
           shown.shortened ? Qt::AlignLeft : (c < static_cast<int>(columns_.size()) ? columns_[static_cast<size_t>(c)].alignment : Qt::AlignLeft);
-      // Placed by hand: a single line needs no text layout, which keeps a frame of many rows cheap.
-      const int text_width = fm.horizontalAdvance(shown.text);
+      // Placed by hand from a cached layout: a frame of many rows then shapes no text again.
+      const CachedText& cached = Cached(shown.text);
+      const int text_width = cached.width;
       int x = text_rect.left();
       if (align & Qt::AlignHCenter) x = text_rect.left() + (text_rect.width() - text_width) / 2;
       if (align & Qt::AlignRight) x = text_rect.right() + 1 - text_width;
       x = std::max(x, text_rect.left());
       p.setPen(current ? QColor(Qt::white) : text_colour);
       // The shortened text fits its cell: no clipping needed.
-      p.drawText(QPoint(x, top + (rh - fm.height()) / 2 + fm.ascent()), shown.text);
+      p.drawStaticText(QPoint(x, top + (rh - fm.height()) / 2), cached.text);
     }
     if (arrow) PaintArrowButton(p, QRect(cell.right() - kArrowButtonWidth + 1, top, kArrowButtonWidth, rh - 1));
   }
+}
+
+const CTreeListCtrl::CachedText& CTreeListCtrl::Cached(const QString& text) const {
+  auto it = text_cache_.find(text);
+  if (it != text_cache_.end()) return it.value();
+  if (text_cache_.size() > kTextCacheLimit) text_cache_.clear();  // a bound, not a policy: rows rarely change
+  CachedText entry;
+  entry.text = QStaticText(text);
+  entry.text.setTextFormat(Qt::PlainText);
+  entry.text.prepare(QTransform(), font());
+  entry.width = metrics_font_.horizontalAdvance(text);
+  return text_cache_.insert(text, entry).value();
 }
 
 void CTreeListCtrl::paintEvent(QPaintEvent*) {

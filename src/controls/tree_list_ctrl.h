@@ -27,6 +27,8 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
+#include <QStaticText>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -177,7 +179,16 @@ class CTreeListCtrl : public QWidget, public ListScrollTarget {
   int scroll_x_ = 0;
   int current_column_ = 0;
   QPixmap icons_[3];
+  struct CachedText {
+    QStaticText text;
+    int width = 0;
+  };
+  static constexpr int kTextCacheLimit = 4096;
+  // Shaped texts by content, for the current font (cleared when it changes).
+  const CachedText& Cached(const QString& text) const;
+
   QFontMetrics metrics_font_{QFont()};
+  mutable QHash<QString, CachedText> text_cache_;
   QPixmap frame_;  // the off-screen surface rows are painted into
   CListScrollBar* vbar_ = nullptr;  // siblings, owned by the parent
   CListScrollBar* hbar_ = nullptr;

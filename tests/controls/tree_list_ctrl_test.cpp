@@ -214,6 +214,8 @@ TEST_F(TreeListCtrlTest, CellChoiceStoresTheTextAndEscapeKeepsTheOld) {
   EXPECT_EQ(combo->EditPart()->selectedText(), QStringLiteral("English")) << "the current text selected";
   EXPECT_EQ(combo->ChosenIndex(), 0);
   EXPECT_TRUE(combo->EditPart()->hasFocus());
+  QTest::qWait(30);
+  ASSERT_EQ(list_->Chooser(), combo) << "showing the drop-down list does not end the choice";
 
   QTest::keyClick(combo->EditPart(), Qt::Key_Down);
   EXPECT_EQ(combo->EditPart()->text(), QStringLiteral("Deutsch"));
@@ -222,6 +224,7 @@ TEST_F(TreeListCtrlTest, CellChoiceStoresTheTextAndEscapeKeepsTheOld) {
   EXPECT_EQ(list_->Chooser(), nullptr) << "the chooser closes itself";
   EXPECT_EQ(Text(1, 2), QStringLiteral("English")) << "Escape keeps the old text";
   EXPECT_TRUE(stored.empty());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_)) << "the list's window takes the activation back";
   EXPECT_TRUE(list_->hasFocus());
 
   QTest::mouseClick(list_, Qt::LeftButton, Qt::NoModifier, CellCentre(1, 2));
@@ -421,7 +424,7 @@ TEST_F(TreeListCtrlTest, PaintingA99RowListIsFast) {
   std::printf("tree list paint: %.3f ms per frame at 745x153, %.3f ms with all 99 rows on show\n", window_frame,
               full_frame);
   EXPECT_LT(window_frame, 5.0);
-  EXPECT_LT(full_frame, 25.0);
+  EXPECT_LT(full_frame, 15.0) << "loose: the machine may be loaded";
 }
 
 }  // namespace
