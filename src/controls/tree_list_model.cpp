@@ -1,5 +1,7 @@
 #include "controls/tree_list_model.h"
 
+#include "controls/tree_list_lines.h"
+
 namespace controls {
 namespace {
 
@@ -21,11 +23,6 @@ void collapse_all(TreeListNode& node) {
   if (node.children.empty()) return;
   node.collapsed = true;
   for (const auto& child : node.children) collapse_all(*child);
-}
-
-bool has_next_sibling(const TreeListNode& node, const std::vector<std::unique_ptr<TreeListNode>>& roots) {
-  const auto& siblings = node.parent ? node.parent->children : roots;
-  return !siblings.empty() && siblings.back().get() != &node;
 }
 
 }  // namespace
@@ -74,11 +71,7 @@ TreeListRow row_of_node(const TreeListNode& node, const std::vector<std::unique_
   for (const auto& [key, kind] : node.item.cell_kinds) {
     if (kind == kChoiceCellKind && key + 1 >= 0 && key + 1 < 32) r.choice_columns |= 1u << (key + 1);
   }
-  r.continues.assign(static_cast<size_t>(node.indent > 0 ? node.indent : 0), false);
-  const TreeListNode* n = &node;
-  for (int level = node.indent; level >= 1 && n; --level, n = n->parent) {
-    r.continues[static_cast<size_t>(level - 1)] = has_next_sibling(*n, roots);
-  }
+  r.continues = tree_line_continues(node, roots);
   return r;
 }
 
