@@ -13,7 +13,10 @@ namespace {
 
 constexpr const char* kCellEditorProperty = "dorvaneCellEditor";
 
-void PaintDropButton(QPainter& p, const QRect& r) {
+
+}  // namespace
+
+void PaintCellDropButton(QPainter& p, const QRect& r) {
   p.fillRect(r, QColor(236, 236, 236));
   p.setPen(QColor(160, 160, 160));
   p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -24,8 +27,6 @@ void PaintDropButton(QPainter& p, const QRect& r) {
   const QPoint tri[3] = {QPoint(cx - 4, cy - 2), QPoint(cx + 4, cy - 2), QPoint(cx, cy + 2)};
   p.drawPolygon(tri, 3);
 }
-
-}  // namespace
 
 CPopupListCtrl::CPopupListCtrl(CCstmComboBox* owner)
     : QListWidget(nullptr), owner_(owner) {
@@ -126,7 +127,7 @@ void CCstmComboBox::resizeEvent(QResizeEvent*) {
 void CCstmComboBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
-  PaintDropButton(p, QRect(width() - kButtonWidth, 0, kButtonWidth, height()));
+  PaintCellDropButton(p, QRect(width() - kButtonWidth, 0, kButtonWidth, height()));
 }
 
 void CCstmComboBox::Open(const QString& current) {

@@ -18,12 +18,17 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPainter>
+#include <QRect>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 namespace controls {
+
+// The small drop-down button of a choice cell, drawn the same in the list and in its chooser.
+void PaintCellDropButton(QPainter& p, const QRect& r);
 
 class CCstmComboBox;
 

@@ -37,18 +37,6 @@ void PaintCheckBox(QPainter& p, const QRect& cell, bool checked) {
   p.drawLine(b, c);
 }
 
-void PaintArrowButton(QPainter& p, const QRect& r) {
-  p.fillRect(r, QColor(236, 236, 236));
-  p.setPen(QColor(160, 160, 160));
-  p.drawRect(r.adjusted(0, 0, -1, -1));
-  const int cx = r.center().x() + 1;
-  const int cy = r.center().y() + 1;
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::black);
-  const QPoint tri[3] = {QPoint(cx - 4, cy - 2), QPoint(cx + 4, cy - 2), QPoint(cx, cy + 2)};
-  p.drawPolygon(tri, 3);
-}
-
 QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 }  // namespace
@@ -561,7 +549,7 @@ void CTreeListCtrl::PaintRow(QPainter& p, int row, const TreeListRow& info, bool
       // The shortened text fits its cell: no clipping needed.
       p.drawStaticText(QPoint(x, top + (rh - fm.height()) / 2), cached.text);
     }
-    if (arrow) PaintArrowButton(p, QRect(cell.right() - kArrowButtonWidth + 1, top, kArrowButtonWidth, rh - 1));
+    if (arrow) PaintCellDropButton(p, QRect(cell.right() - kArrowButtonWidth + 1, top, kArrowButtonWidth, rh - 1));
   }
 }
 
