@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts Dorvane under Xvfb and saves PNG screenshots of the main window (idle; with a disc
-# loaded; with the source list expanded; converting, with the progress window over it), of the
+# loaded; with the source list expanded; with a cell's chooser open; converting, with the progress window over it), of the
 # about box and of a message box.
 # usage: scripts/screenshots.sh [output folder (default: build/screenshots)]
 # Needs a build (scripts/build.sh) and the generated test discs (ctest -R make_test_discs, or
@@ -68,6 +68,13 @@ xdotool key KP_Add
 xdotool mousemove 0 0
 sleep 0.3
 grab "$out/main-list-expanded.png" "$window"
+# The first row's "Audio Track" chooser dropped down, then cancelled with Escape.
+xdotool mousemove $((X + 579)) $((Y + 378)) click 1
+xdotool mousemove 0 0
+sleep 0.5
+grab "$out/main-list-chooser.png" "$window"
+xdotool key Escape
+sleep 0.2
 # A long conversion: tick every row by selecting them all in the list, then start.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 761)) $((Y + 581)) click 1
