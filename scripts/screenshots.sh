@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts Dorvane under Xvfb and saves PNG screenshots of the main window (idle; with a disc
-# loaded; converting, with the progress window over it), of the about box and of a message box.
+# loaded; with the source list expanded; with a cell's chooser open; converting, with the progress window over it), of the
+# about box and of a message box.
 # usage: scripts/screenshots.sh [output folder (default: build/screenshots)]
 # Needs a build (scripts/build.sh) and the generated test discs (ctest -R make_test_discs, or
 # tests/data/make_test_discs.sh build/test-discs); uses Xvfb, xdotool and ffmpeg's x11grab.
@@ -58,6 +59,22 @@ stop
 start "$discs/two_sets"
 sleep 2
 grab "$out/main-disc-loaded.png" "$window"
+# The source list with the first title opened on its chapters: a click on its name selects it and
+# the keypad's + expands it.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 200)) $((Y + 378)) click 1
+sleep 0.2
+xdotool key KP_Add
+xdotool mousemove 0 0
+sleep 0.3
+grab "$out/main-list-expanded.png" "$window"
+# The first row's "Audio Track" chooser dropped down, then cancelled with Escape.
+xdotool mousemove $((X + 579)) $((Y + 378)) click 1
+xdotool mousemove 0 0
+sleep 0.5
+grab "$out/main-list-chooser.png" "$window"
+xdotool key Escape
+sleep 0.2
 # A long conversion: tick every row by selecting them all in the list, then start.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 761)) $((Y + 581)) click 1

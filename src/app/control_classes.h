@@ -3,6 +3,7 @@
 // its line here only.
 #pragma once
 
+#include "app/source_list_ctrl.h"
 #include "app/stand_in_controls.h"
 #include "controls/bitmap_progress_bar.h"
 #include "controls/fade_in_picture.h"
@@ -23,6 +24,6 @@ using PathEdit = controls::CPathEdit;
 using BitmapProgressBar = controls::CBitmapProgressBar;
 using SeekSlider = StandInSeekSlider;
 using RangeSlider = StandInRangeSlider;
-using SourceListCtrl = StandInSourceList;
+using SourceListCtrl = CSourceListCtrl;
 
 }  // namespace app

@@ -78,6 +78,14 @@ void fill_texts(SkinComboBox* box, const Table& table) {
 
 bool is_enter_or_escape(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape; }
 
+// A list cell's chooser or editor (or a part of one): it ends on Enter and cancels on Escape, so
+// those keys must reach it, and the list's selection keys belong to it while it is open.
+bool is_cell_editor(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (widget->property("dorvaneCellEditor").toBool()) return true;
+  return false;
+}
+
 ListKey list_key(int key) {
   switch (key) {
     case Qt::Key_Home:
@@ -182,6 +190,7 @@ void CMainDialog::InitControls() {
   version->show();
 
   auto* list = controls_.bind<SourceListCtrl>(kIdSourceList);
+  list->AttachScrollBars();
   list->Attach(&list_.tree());
   range_adapter_ = std::make_unique<RangeSliderAdapter>(controls_.bind<RangeSlider>(kIdRangeSlider));
   list_.set_range_slider(range_adapter_.get());
@@ -366,14 +375,15 @@ bool CMainDialog::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || (widget != this && !isAncestorOf(widget))) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  // Enter and Escape never reach the window or any of its controls.
-  if (is_enter_or_escape(key->key())) return true;
+  // Enter and Escape never reach the window or any of its controls, save a list cell's chooser.
+  const bool editor = is_cell_editor(widget);
+  if (is_enter_or_escape(key->key())) return !editor;
   if (type == QEvent::KeyPress && key->key() == Qt::Key_F1) {  // the help request, as the Help button
     OpenHelpPage();
     return true;
   }
   auto* list = controls_.widget(kIdSourceList);
-  if (type == QEvent::KeyPress && (widget == list || list->isAncestorOf(widget))) return HandleListKey(key);
+  if (type == QEvent::KeyPress && !editor && (widget == list || list->isAncestorOf(widget))) return HandleListKey(key);
   return false;
 }
 

@@ -1,14 +1,11 @@
-// STAND-INS: plain Qt widgets in the places of controls that later work brings (the seek slider,
-// the range slider and the source list). Each keeps the calls the main window makes, so that
+// STAND-INS: plain Qt widgets in the places of controls that later work brings (the seek slider
+// and the range slider). Each keeps the calls the main window makes, so that
 // control_classes.h can point its name at the real class without touching the window. Remove a
 // stand-in as soon as its control lands.
 #pragma once
 
 #include <QSlider>
-#include <QTreeWidget>
 #include <QWidget>
-
-#include "dvd/source_tree.h"
 
 namespace app {
 
@@ -31,24 +28,6 @@ class StandInRangeSlider : public QWidget {
 
  private:
   double lower_ = 0, upper_ = 1, low_ = 0, high_ = 1;
-};
-
-// Stand-in for the source list: the rows of the SourceTree with their tick boxes. Ticking a row
-// writes its item's `checked`.
-class StandInSourceList : public QTreeWidget, public TreeView {
-  Q_OBJECT
- public:
-  explicit StandInSourceList(QWidget* parent);
-  void Attach(SourceTree* tree);
-
-  void rows_changed() override;
-  void row_updated(const TreeNode& node) override;
-  void selection_changed(int row) override;
-
- private:
-  void fill(QTreeWidgetItem* item, const TreeNode& node);
-  SourceTree* tree_ = nullptr;
-  bool filling_ = false;
 };
 
 }  // namespace app

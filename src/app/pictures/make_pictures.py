@@ -132,6 +132,23 @@ def check_icon(checked):
     return svg(size, size, body)
 
 
+def tree_icon(kind):
+    """16 x 16 pictures of the source list's rows: 208 an expanded row, 209 a title, 210 a chapter."""
+    size, r = 16, r_for(16)
+    if kind == "title":  # a film frame: the whole title
+        body = (f'<rect x="1.5" y="2.5" width="13" height="11" rx="{r}" fill="{P("accent")}" stroke="{P("accent_dark")}"/>'
+                + "".join(f'<rect x="{x}" y="4" width="1.6" height="1.6" fill="#ffffff"/>'
+                          f'<rect x="{x}" y="10.4" width="1.6" height="1.6" fill="#ffffff"/>' for x in (3.5, 7.2, 10.9))
+                + '<rect x="3.5" y="6.6" width="9" height="2.8" fill="#ffffff" opacity="0.85"/>')
+    elif kind == "open":  # the title's frame opened on its chapters
+        body = (f'<rect x="1.5" y="2.5" width="13" height="11" rx="{r}" fill="{P("accent_soft")}" stroke="{P("accent")}"/>'
+                f'<path d="M4 6 H12 M4 8.5 H12 M4 11 H9" stroke="{P("accent_dark")}" stroke-width="1.4" stroke-linecap="round"/>')
+    else:  # a chapter: a bookmark on a page
+        body = (f'<rect x="2.5" y="1.5" width="11" height="13" rx="{r}" fill="{P("card")}" stroke="{P("line_dark")}"/>'
+                f'<path d="M6.5 1.5 V8.5 L8.25 7 L10 8.5 V1.5 Z" fill="{P("go")}"/>')
+    return svg(size, size, body)
+
+
 def app_icon(size):
     r = r_for(size) * 1.5
     body = (f'<rect x="0" y="0" width="{size}" height="{size}" rx="{r}" fill="url(#appbg)"/>'
@@ -319,8 +336,9 @@ def scroll_piece(w, h, kind):
 
 BITMAPS = {
     137: seek_thumb(), 138: seek_channel(False), 139: seek_channel(True),
-    162: scroll_piece(67, 16, "thumb_h"), 163: scroll_piece(16, 16, "left"), 164: scroll_piece(1, 16, "track"),
-    165: scroll_piece(16, 16, "right"),
+    # The horizontal bar's first (left) arrow is 165 and its second (right) arrow 163.
+    162: scroll_piece(67, 16, "thumb_h"), 163: scroll_piece(16, 16, "right"), 164: scroll_piece(1, 16, "track"),
+    165: scroll_piece(16, 16, "left"),
     166: progress_background(),
     167: scroll_piece(16, 16, "up"), 168: scroll_piece(16, 1, "track"), 169: scroll_piece(16, 67, "thumb_v"),
     170: scroll_piece(16, 16, "down"), 172: scroll_piece(16, 16, "corner"),
@@ -347,6 +365,7 @@ ICONS = {
     159: tile_icon("pause", 16, True), 160: tile_icon("pause", 16, False),
     188: tile_icon("play", 16, True), 189: tile_icon("play", 16, False),
     190: tile_icon("stop", 16, True), 191: tile_icon("stop", 16, False),
+    208: tree_icon("open"), 209: tree_icon("title"), 210: tree_icon("chapter"),
     211: tile_icon("about", 32, False), 212: tile_icon("about", 32, True),
 }
 
