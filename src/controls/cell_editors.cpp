@@ -38,7 +38,11 @@ CPopupListCtrl::CPopupListCtrl(CCstmComboBox* owner)
   setSelectionMode(QAbstractItemView::SingleSelection);
   setMouseTracking(true);
   setFrameShape(QFrame::Box);
-  setStyleSheet(QStringLiteral("QListWidget::item { border-bottom: 1px solid rgb(192,192,192); }"));
+  // A top-level window takes the application's palette, not the list's: state the colours, or a
+  // window palette with light text leaves the entries invisible on the white list.
+  setStyleSheet(QStringLiteral("QListWidget { background: white; color: black; }"
+                               "QListWidget::item { border-bottom: 1px solid rgb(192,192,192); }"
+                               "QListWidget::item:selected { background: rgb(49,106,197); color: white; }"));
 }
 
 void CPopupListCtrl::mousePressEvent(QMouseEvent* event) {
