@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts Dorvane under Xvfb and saves PNG screenshots of the main window (idle; with a disc
-# loaded; with the source list expanded; with a cell's chooser open; converting, with the progress window over it), of the
+# Starts Dorvane under Xvfb and saves PNG screenshots of the main window (idle; playing a
+# preview; with a disc loaded; with the source list expanded; with a cell's chooser open; converting, with the progress window over it), of the
 # about box and of a message box.
 # usage: scripts/screenshots.sh [output folder (default: build/screenshots)]
 # Needs a build (scripts/build.sh) and the generated test discs (ctest -R make_test_discs, or
@@ -54,6 +54,18 @@ xdotool mousemove $((X + 120)) $((Y + 565)) click 1
 about=$(timeout 10 xdotool search --sync --name '^About Dorvane$' | head -n1)
 sleep 0.3
 grab "$out/about.png" "$about"
+stop
+
+# A running preview: Play (355, 313; 21 x 21) plays the selected longest title into the pane over
+# the start-up picture; the seek bar and the range slider sit under it.
+start "$discs/ntsc_4x3"
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 365)) $((Y + 323)) click 1
+xdotool mousemove 0 0
+sleep 2.5
+grab "$out/main-preview.png" "$window"
+xdotool mousemove $((X + 390)) $((Y + 323)) click 1  # Stop
 stop
 
 start "$discs/two_sets"

@@ -44,14 +44,8 @@ QWidget* CreateControl(const DialogControl& row, QWidget* parent) {
       edit->setFont(SkinFont(11, false));
       return edit;
     }
-    case ControlKind::PictureFrame: {
-      auto* frame = new QFrame(parent);
-      frame->setAutoFillBackground(true);
-      QPalette palette = frame->palette();
-      palette.setColor(QPalette::Window, Qt::black);
-      frame->setPalette(palette);
-      return frame;
-    }
+    case ControlKind::PictureFrame:
+      return new PreviewPane(parent);
     case ControlKind::FadeIn:
       return new FadeInPicture(parent);
     case ControlKind::SeekBar:

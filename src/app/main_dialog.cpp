@@ -17,6 +17,7 @@
 #include "app/list_cursor.h"
 #include "app/loading_dialog.h"
 #include "app/main_dialog_template.h"
+#include "app/main_preview.h"
 #include "app/message_box.h"
 #include "app/progress_dialog.h"
 #include "app/skin_colours.h"
@@ -32,18 +33,6 @@ QString VersionText() {
   const auto version = platform::registry_get_string(kVersionKey, "");
   return version ? QString::fromStdString(*version) : QString::fromUtf8(kDefaultVersion);
 }
-
-// The range slider under the preview follows the selected row.
-class RangeSliderAdapter final : public RangeSliderSink {
- public:
-  explicit RangeSliderAdapter(RangeSlider* slider) : slider_(slider) {}
-  void set_limits_and_thumbs(double lower_limit, double upper_limit, double low, double high) override {
-    if (slider_) slider_->SetRange(lower_limit, upper_limit, low, high);
-  }
-
- private:
-  RangeSlider* slider_;
-};
 
 namespace {
 
@@ -165,6 +154,9 @@ CMainDialog::CMainDialog(MainDialogServices services)
   host_ = std::make_unique<WindowHost>(this, *loading_, *progress_);
   runner_ = std::make_unique<convert::ConversionJobRunner>(job_);
   queue_ = std::make_unique<convert::ConversionQueue>(list_, settings_, *runner_, services_, *host_);
+  preview_ = std::make_unique<MainPreview>(controls_, list_.tree(), settings_, [this] { return converting(); },
+                                           std::move(services.preview));
+  host_->SetPreview(&preview_->Player());
 
   InitControls();
   engine_set_message_pump(message_pump);
@@ -172,6 +164,9 @@ CMainDialog::CMainDialog(MainDialogServices services)
 }
 
 CMainDialog::~CMainDialog() {
+  preview_->Stop();  // a loop still on the stack here would be a fault of its caller
+  list_.set_range_slider(nullptr);
+  host_->SetPreview(nullptr);
   qApp->removeEventFilter(this);
   engine_set_message_pump(nullptr);
   progress_.reset();
@@ -192,8 +187,7 @@ void CMainDialog::InitControls() {
   auto* list = controls_.bind<SourceListCtrl>(kIdSourceList);
   list->AttachScrollBars();
   list->Attach(&list_.tree());
-  range_adapter_ = std::make_unique<RangeSliderAdapter>(controls_.bind<RangeSlider>(kIdRangeSlider));
-  list_.set_range_slider(range_adapter_.get());
+  list_.set_range_slider(preview_.get());
 
   SkinControls();
   controls_.widget(kIdPreviewPane)->hide();
@@ -302,6 +296,7 @@ bool CMainDialog::input_enabled() const { return page_->isEnabled(); }
 void CMainDialog::SetInputEnabled(bool enabled) { page_->setEnabled(enabled); }
 
 OpenDiscResult CMainDialog::RunOpen(platform::FolderPicker& picker) {
+  preview_->Stop();  // the preview's title belongs to the disc that is about to go
   ++busy_;
   const OpenDiscResult result = open_disc(list_, picker, *host_, services_, reader_library_catalogue());
   --busy_;
@@ -366,6 +361,7 @@ bool CMainDialog::HandleListKey(QKeyEvent* key) {
   if (row == -1) return false;
   if (row == -2) return true;
   tree.select_node(tree.node_at_row(row));
+  preview_->OnSelectionChanged();
   return true;
 }
 
@@ -415,6 +411,7 @@ void CMainDialog::closeEvent(QCloseEvent* event) {
 void CMainDialog::EndDialog() {
   if (ending_) return;  // ending goes through a close event of its own
   ending_ = true;
+  preview_->Stop();  // a running preview returns, and with it the window's run
   done(0);
   hide();
 }

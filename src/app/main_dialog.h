@@ -19,6 +19,7 @@
 #include "convert/conversion_queue_job.h"
 #include "convert/conversion_settings.h"
 #include "dvd/open_disc.h"
+#include "dvd/preview_player.h"
 #include "dvd/source_list.h"
 
 namespace platform {
@@ -31,7 +32,7 @@ namespace app {
 class CLoadingDialog;
 class CProgressDialog;
 class WindowHost;
-class RangeSliderAdapter;
+class MainPreview;
 
 // The stop message the progress window sends to the main window.
 inline constexpr int kStopMessage = 0x13FF;
@@ -48,6 +49,7 @@ struct MainDialogServices {
   platform::SystemServices* system = nullptr;        // null: this machine's
   std::unique_ptr<PowerInhibitors> inhibitors;       // null: the desktop's over D-Bus
   platform::FolderPicker* folder_picker = nullptr;   // null: the folder dialog
+  PreviewRuntime preview;                            // the preview's clock, pump and sound output
 };
 
 class CMainDialog : public QDialog {
@@ -77,6 +79,7 @@ class CMainDialog : public QDialog {
   const DialogControls& controls() const { return controls_; }
   CProgressDialog& progress() { return *progress_; }
   CLoadingDialog& loading() { return *loading_; }
+  MainPreview& preview() { return *preview_; }
   QWidget* page() const { return page_; }
 
   // Puts the settings into the controls (without change notifications).
@@ -116,7 +119,7 @@ class CMainDialog : public QDialog {
   std::unique_ptr<CProgressDialog> progress_;
   std::unique_ptr<WindowHost> host_;
   SourceList list_;
-  std::unique_ptr<RangeSliderAdapter> range_adapter_;
+  std::unique_ptr<MainPreview> preview_;
   std::unique_ptr<convert::ConversionJobRunner> runner_;
   std::unique_ptr<convert::ConversionQueue> queue_;
   int busy_ = 0;         // long handlers (disc load, queue) on the stack

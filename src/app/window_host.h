@@ -7,6 +7,7 @@
 
 #include "convert/queue_host.h"
 #include "dvd/open_disc_host.h"
+#include "dvd/preview_player.h"
 
 namespace app {
 
@@ -24,13 +25,18 @@ class WindowHost final : public QueueHost, public OpenDiscHost {
   void OpenProgress(const std::string& item_text) override;
   void UpdateProgress(int position, const std::string& status) override;
   void CloseProgress() override;
-  bool PreviewStopped() override { return true; }  // the preview pane does not play yet
-  void StopPreview() override {}
+  // The window's preview player (null: none), which the queue stops before it converts.
+  void SetPreview(PreviewPlayer* player) { preview_ = player; }
+  bool PreviewStopped() override { return !preview_ || preview_->state() == PlayerState::Stopped; }
+  void StopPreview() override {
+    if (preview_) preview_->preview_stop();
+  }
 
  private:
   QWidget* owner_;
   CLoadingDialog& loading_;
   CProgressDialog& progress_;
+  PreviewPlayer* preview_ = nullptr;
 };
 
 }  // namespace app

@@ -40,7 +40,9 @@ class DvdReader {
   // size) and sample rate (in: 0 for the track's rate) and fills them with what is delivered.
   bool open_preview(int title_set, int title, int audio_index, int subtitle_index, int* width,
                     int* height, int* sample_rate);
-  bool seek(double seconds);  // whole seconds from the title start
+  // Seconds from the title start, fractions included: the next picture is the first at or after
+  // that time (within half a picture interval), as a conversion of a range starting there begins.
+  bool seek(double seconds);
   // The next picture and the sound that plays with it (up to the next picture), as interleaved
   // 16-bit stereo; *sound stays valid until the next call. False at the end or on an error.
   bool decode_frame(PreviewFrame* frame, const int16_t** sound, int* sound_values);

@@ -64,7 +64,8 @@ const char* dvd_title_display_aspect(int title);
 // title's own rate. Returns 1 when opened, 0 when not. Any pointer may be NULL.
 int v_vorbisfile_run_func(int title_set, int title, int audio_index, int subtitle_index, int* width,
                           int* height, int frame_rate_index, int* sample_rate);
-// Moves the preview to `seconds` (whole seconds from the title start). Nonzero on success.
+// Moves the preview to `seconds` from the title start, fractions included: the next picture is the
+// first at or after it, as in a conversion of a range that starts there. Nonzero on success.
 int v_vorbisfile_skip_func(double seconds);
 // Decodes the next picture into library memory and describes it in *frame; *sound points at the
 // 16-bit stereo PCM (interleaved) that plays with it, *sound_length its length in 16-bit values;

@@ -50,8 +50,8 @@ int64_t preview_seek_target(int64_t position, double start_seconds, double end_s
   return static_cast<int64_t>(at);
 }
 
-bool preview_before_end(int64_t position, double frame_time, double start, double end) {
-  return static_cast<double>(position) + frame_time - start < end - start;
+bool preview_before_end(double origin, double frame_time, double start, double end) {
+  return origin + frame_time - start < end - start;
 }
 
 PreviewPlayer::PreviewPlayer(SourceTree& tree, PreviewWindow& window, PreviewRuntime runtime)
@@ -76,9 +76,14 @@ void PreviewPlayer::on_selection_changed() {
   const SourceItem* title_item = SourceTree::item_of(title);
   const double duration =
       title_item && title_item->details ? title_item->details->duration_seconds : item->end_seconds;
+  set_range_slider(0.0, duration, item->start_seconds, item->end_seconds);
+}
+
+void PreviewPlayer::set_range_slider(double minimum, double maximum, double left, double right) {
+  const bool raised = range_guard_;
   range_guard_ = true;
-  window_.set_range_slider(0.0, duration, item->start_seconds, item->end_seconds);
-  range_guard_ = false;
+  window_.set_range_slider(minimum, maximum, left, right);
+  range_guard_ = raised;
 }
 
 void PreviewPlayer::on_range_changed() {
@@ -158,6 +163,7 @@ void PreviewPlayer::preview_seek() {
     return;
   }
   if (v_vorbisfile_skip_func(static_cast<double>(preview_position_)) == 0) return;
+  origin_ = static_cast<double>(preview_position_);
   shown_ = 0;
   waiting_ = false;     // the frame decoded before the seek is not shown
   frame_time_ = 0.0;    // nor does its time count from the new position
@@ -174,8 +180,9 @@ bool PreviewPlayer::wait_for_sound(platform::SoundOutput& sound) {
 }
 
 void PreviewPlayer::run_preview(double start, double end) {
-  const int64_t seek_to = static_cast<int64_t>(start);
-  if (v_vorbisfile_skip_func(static_cast<double>(seek_to)) == 0) {
+  // From the exact start, fractions included: the preview shows what a conversion of the row
+  // would begin with.
+  if (v_vorbisfile_skip_func(start) == 0) {
     v_vorbisfile_disconnect_func();
     show_stopped();
     return;
@@ -187,7 +194,8 @@ void PreviewPlayer::run_preview(double start, double end) {
   int64_t last_decode = runtime_.clock_us();
   // Frame times count from the seek point, so the loop measures from there: the seek bar then
   // shows the second the picture belongs to, and the range plays to its end.
-  preview_position_ = seek_to;
+  preview_position_ = static_cast<int64_t>(start);
+  origin_ = start;
   frame_time_ = 0.0;
 
   PreviewFrame frame{};
@@ -228,7 +236,7 @@ void PreviewPlayer::run_preview(double start, double end) {
       // played, so the picture never runs ahead of the sound; the sound paces the preview.
       if (interval < elapsed && wait_for_sound(*sound) && waiting_) {
         window_.draw_picture(pixels.data(), width_, height_, bits_per_pixel_);
-        window_.set_seek_position(static_cast<int>(static_cast<double>(preview_position_) + frame_time_));
+        window_.set_seek_position(static_cast<int>(origin_ + frame_time_));
         sound->play(sound_chunk.data(), static_cast<int64_t>(sound_chunk.size()));
         ++shown_;
         waiting_ = false;
@@ -239,7 +247,7 @@ void PreviewPlayer::run_preview(double start, double end) {
       idle = interval;
     }
     runtime_.pump(idle);
-    more = preview_before_end(preview_position_, frame_time_, start, end) && state_ != PlayerState::Stopped;
+    more = preview_before_end(origin_, frame_time_, start, end) && state_ != PlayerState::Stopped;
   }
 
   sound->stop();

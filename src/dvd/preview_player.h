@@ -76,9 +76,9 @@ RowRange row_range_from_thumbs(double left, double right);
 // Where a seek to seek bar position `position` plays from for a row of start … end: inside the
 // row, and at least one second after its start, in whole seconds.
 int64_t preview_seek_target(int64_t position, double start_seconds, double end_seconds);
-// Whether the loop goes on: the last frame's time (seconds since the seek to `position`) has not
-// reached the range's end.
-bool preview_before_end(int64_t position, double frame_time, double start, double end);
+// Whether the loop goes on: the last frame's time (seconds since the seek to `origin`, seconds
+// from the title start) has not reached the range's end.
+bool preview_before_end(double origin, double frame_time, double start, double end);
 
 class PreviewPlayer {
  public:
@@ -97,6 +97,9 @@ class PreviewPlayer {
   // The range slider moved: the selected row takes its thumbs as range (at least one second) and
   // shows it in its "Scene Spot" cell.
   void on_range_changed();
+  // Sets the range slider's limits and thumbs without taking its notifications for a user's edit
+  // (the window's list does this when a disc is opened).
+  void set_range_slider(double minimum, double maximum, double left, double right);
 
   // Play: from Stopped opens the selected row's title and runs the loop until the range's end or
   // Stop (returns then); from Paused resumes; while playing does nothing.
@@ -130,7 +133,8 @@ class PreviewPlayer {
   PreviewWindow& window_;
   PreviewRuntime runtime_;
   PlayerState state_ = PlayerState::Stopped;
-  int64_t preview_position_ = 0;  // whole seconds: where the loop measures frame times from
+  int64_t preview_position_ = 0;  // whole seconds: the start of the run, or the last seek's target
+  double origin_ = 0.0;           // seconds from the title start: where the frame times count from
   bool range_guard_ = false;      // raised while the player itself sets the range slider
   int width_ = 0, height_ = 0;
   int sample_rate_ = 48000;

@@ -66,6 +66,34 @@ TEST_F(Preview, DecodesFramesWithTheirTimeAndSound) {
   EXPECT_NEAR(dvd_test::tone_frequency(sound, 48000, beeps[0]), 2000, 100);
 }
 
+TEST_F(Preview, SeeksToTheFirstPictureAtAFractionalStart) {
+  int width = 0, height = 0, rate = 0;
+  ASSERT_EQ(v_vorbisfile_run_func(0, 0, 0, 0, &width, &height, 3, &rate), 1);
+  // 5.5 s lies between frame 164 (5.472 s) and frame 165 (5.506 s); second 6's flash is frame 180.
+  // A seek cut to whole seconds would start on second 5's flash (frame 150) instead.
+  ASSERT_NE(v_vorbisfile_skip_func(5.5), 0);
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  std::vector<int> green;
+  std::vector<double> times;
+  std::vector<int> values_per_frame;
+  for (int n = 0; n < 20; ++n) {
+    PreviewFrame frame{};
+    const int16_t* chunk = nullptr;
+    int values = 0;
+    ASSERT_EQ(v_vorbisfile_transform_func(&frame, width, height, &chunk, &values), 1);
+    ASSERT_EQ(v_vorbisfile_wrote_func(frame, pixels.data(), width, height, 32), 1);
+    green.push_back(pixels[(static_cast<size_t>(height / 2) * width + width / 2) * 4 + 1]);
+    times.push_back(frame.time);
+    values_per_frame.push_back(values);
+  }
+  EXPECT_NEAR(times[0], 165 * kNtscFrame - 5.5, 0.002);  // seconds since the seek point
+  EXPECT_NEAR(green[0], 35, 4);                          // second 5: luma 46 is 35 in full range
+  const auto flash = std::find_if(green.begin(), green.end(), [](int g) { return g > 245; });
+  EXPECT_EQ(flash - green.begin(), 15);
+  // The sound starts at the seek point itself: the first chunk reaches from 5.5 s to frame 166.
+  EXPECT_NEAR(values_per_frame[0], 2 * 48000 * (166 * kNtscFrame - 5.5), 4);
+}
+
 TEST_F(Preview, RendersAtOtherSizesAndDepthsOnlyTheLatestFrame) {
   int width = 0, height = 0, rate = 0;
   ASSERT_EQ(v_vorbisfile_run_func(0, 0, 0, 0, &width, &height, 3, &rate), 1);

@@ -340,6 +340,26 @@ TEST_F(PreviewPlayerTest, ARangeEndReachedStopsAndPlayStartsAgain) {
   EXPECT_EQ(player_.state(), PlayerState::Stopped);
 }
 
+TEST_F(PreviewPlayerTest, PlaysFromTheExactFractionalStartOfTheRange) {
+  AddChapters();
+  window_.player = &player_;
+  Select(chapters_[1]);
+  window_.left = 5.5;  // between frames 164 and 165
+  window_.right = 7.0;
+  player_.on_range_changed();
+  player_.preview_play();
+  // Frame 165 measures the sound; frame 166 is shown first and second 6's flash (frame 180)
+  // fifteen pictures later. A start cut to second 5 would show frames 151 … 165 before it.
+  ASSERT_GT(window_.pictures.size(), 20u);
+  EXPECT_NEAR(window_.pictures[0].level, expected_level(166), 4);
+  EXPECT_EQ(window_.pictures[14].level, 255);
+  EXPECT_EQ(window_.pictures[13].seek, 5);
+  EXPECT_EQ(window_.pictures[14].seek, 6);
+  // Until the range's end at 7.0 s: frames 166 … 209 or 210.
+  EXPECT_NEAR(static_cast<double>(window_.pictures.size()), 44, 1);
+  EXPECT_EQ(window_.seek_pos, 5);  // back to the start, in whole seconds
+}
+
 TEST_F(PreviewPlayerTest, SeekingToTheSeekBarsEndStops) {
   Select(title_);
   bool stopped_by_seek = false;

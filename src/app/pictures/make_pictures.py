@@ -321,6 +321,21 @@ def seek_channel(done):  # 139 left of the thumb (played), 138 right of it
     return svg(w, h, f'<rect width="{w}" height="{h}" fill="{P("card")}"/><rect x="0" y="6" width="{w}" height="3" rx="1.5" fill="{colour}"/>')
 
 
+def range_channel():  # 198: 6 x 11, stretched across the range slider; its line meets the bar 201
+    return svg(6, 11, f'<rect x="0" y="4" width="6" height="3" fill="{P("line")}"/>')
+
+
+def range_thumb(left):  # 199 left thumb, 200 right thumb: 13 x 17, the grip edge towards the range
+    edge = 9.5 if left else 0.5
+    return svg(13, 17, f'<rect x="0.5" y="0.5" width="12" height="16" rx="3" fill="{P("ink")}"/>'
+               f'<rect x="{edge}" y="3.5" width="3" height="10" rx="1.5" fill="{P("accent")}"/>'
+               f'<path d="M5 5.5 V11.5 M8 5.5 V11.5" stroke="{P("card")}" stroke-width="1" stroke-linecap="round"/>')
+
+
+def range_bar():  # 201: 3 x 7, stretched between the thumbs over the channel's line
+    return svg(3, 7, f'<rect x="0" y="2" width="3" height="3" fill="{P("accent")}"/>')
+
+
 def scroll_piece(w, h, kind):
     base = f'<rect width="{w}" height="{h}" fill="{P("window")}"/>'
     if kind == "thumb_h":
@@ -347,6 +362,7 @@ BITMAPS = {
     181: ok_button(True), 182: ok_button(False),
     183: cancel_button(True), 184: cancel_button(False),
     185: main_background(), 186: progress_cells(), 189: loading_background(), 190: start_logo(),
+    198: range_channel(), 199: range_thumb(True), 200: range_thumb(False), 201: range_bar(),
 }
 
 ICONS = {
