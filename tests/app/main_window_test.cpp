@@ -182,7 +182,8 @@ TEST(MainWindow, UnwritableConfigurationFolderStillRuns) {
   });
   {
     auto window = make_window(counts);
-    EXPECT_EQ(window->controls().bind<SkinComboBox>(kIdProfile)->currentIndex(), convert::ConversionSettings{}.profile_index);
+    EXPECT_EQ(window->controls().bind<SkinComboBox>(kIdProfile)->currentIndex(),
+              convert::ConversionSettings{}.profile_index);
     EXPECT_EQ(window->OpenDiscAt(QStringLiteral("/no/such/disc")), OpenDiscResult::NoDisc);
     EXPECT_TRUE(window->input_enabled());
   }
