@@ -9,7 +9,7 @@ packages=(
   libdvdread-dev libblkid-dev
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev
   libgtest-dev libgmock-dev
-  ffmpeg dvdauthor xvfb xdotool appstream fonts-wine time
+  ffmpeg dvdauthor xvfb xdotool appstream fonts-wine time dbus
   genisoimage python3 e2fsprogs
   fonts-dejavu-core
   clang libclang-rt-14-dev

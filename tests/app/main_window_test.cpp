@@ -166,6 +166,32 @@ TEST(MainWindow, MissingVersionReadsDefault) {
   EXPECT_EQ(VersionText(), QStringLiteral("4.38"));
 }
 
+// A configuration folder that cannot be made (its parent is a file; root ignores permission bits):
+// the window still starts with the default settings, works, and closes without a crash.
+TEST(MainWindow, UnwritableConfigurationFolderStillRuns) {
+  ScopedHome home;
+  QFile blocker(home.path() + "/not-a-folder");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  setenv("DORVANE_HOME", (home.path() + "/not-a-folder/dorvane").toUtf8().constData(), 1);
+  Counts counts;
+  QStringList messages;
+  MessageBoxAnswerer answer([&](const QString& text) {
+    messages << text;
+    return 1;
+  });
+  {
+    auto window = make_window(counts);
+    EXPECT_EQ(window->controls().bind<SkinComboBox>(kIdProfile)->currentIndex(),
+              convert::ConversionSettings{}.profile_index);
+    EXPECT_EQ(window->OpenDiscAt(QStringLiteral("/no/such/disc")), OpenDiscResult::NoDisc);
+    EXPECT_TRUE(window->input_enabled());
+  }
+  EXPECT_EQ(messages, QStringList{QString::fromUtf8(kNoDiscText)});
+  EXPECT_EQ(counts.released, 1);
+  EXPECT_FALSE(QFile::exists(home.path() + "/not-a-folder/dorvane/Option.ini"));
+}
+
 // A real conversion of a generated test disc, with the window's progress window and pump.
 class MainWindowConversion : public ::testing::Test {
  protected:

@@ -21,6 +21,7 @@ extern "C" {
 #include "cli/engine_log.h"
 #include "cli/shutdown_countdown.h"
 #include "cli/terminal_host.h"
+#include "convert/cli_process.h"
 #include "convert/conversion_settings.h"
 #include "dvd/disc.h"
 #include "dvd/source_list.h"
@@ -30,16 +31,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string output;  // standard output and error together
-};
-
-std::string quoted(const std::string& word) {
-  std::string q = "'";
-  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using cli_process::quoted;
+using cli_process::RunResult;
 
 struct CliRun : ::testing::Test {
   fs::path temp;
@@ -65,15 +58,7 @@ struct CliRun : ::testing::Test {
     command += " " + quoted(DORVANE_CLI_BIN);
     for (const std::string& a : args) command += " " + quoted(a);
     command += " 2>&1 </dev/null";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return cli_process::run_shell(command);
   }
 
   // Standard output alone (the loading notice goes to standard error) piped through `filter`.
@@ -81,51 +66,13 @@ struct CliRun : ::testing::Test {
     std::string command = "DORVANE_HOME=" + quoted((temp / "home").string()) + " " + quoted(DORVANE_CLI_BIN);
     for (const std::string& a : args) command += " " + quoted(a);
     command += " 2>/dev/null </dev/null | " + filter;
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-    return output;
+    return cli_process::run_shell(command).output;
   }
 
   // Runs the program with `environment` added and sends it SIGINT once its output holds `cue`.
   RunResult run_interrupted_at(const std::vector<std::string>& args, const std::vector<std::string>& environment,
                                const std::string& cue, bool* signalled) {
-    int pipe_ends[2];
-    RunResult result;
-    if (pipe(pipe_ends) != 0) return result;
-    const pid_t child = fork();
-    if (child == 0) {
-      dup2(pipe_ends[1], STDOUT_FILENO);
-      dup2(pipe_ends[1], STDERR_FILENO);
-      close(pipe_ends[0]);
-      setenv("DORVANE_HOME", (temp / "home").c_str(), 1);
-      for (const std::string& e : environment) putenv(strdup(e.c_str()));
-      std::vector<char*> argv{const_cast<char*>(DORVANE_CLI_BIN)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(DORVANE_CLI_BIN, argv.data());
-      _exit(127);
-    }
-    close(pipe_ends[1]);
-    *signalled = false;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipe_ends[0], buffer, sizeof buffer)) > 0) {
-      result.output.append(buffer, static_cast<size_t>(n));
-      if (!*signalled && result.output.find(cue) != std::string::npos) {
-        kill(child, SIGINT);
-        *signalled = true;
-      }
-    }
-    close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return cli_process::run_signalled_at(args, (temp / "home").string(), environment, cue, SIGINT, signalled);
   }
 
   // The name the files get: the label of the volume holding the disc (or of its folder), made file-name safe.

@@ -15,6 +15,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "convert/cli_process.h"
 #include "dvd/source_list.h"
 #include "platform/system_services.h"
 
@@ -22,16 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CliResult {
-  int status = -1;
-  std::string output;  // standard output and error together
-};
-
-std::string quoted(const std::string& word) {
-  std::string q = "'";
-  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using cli_process::quoted;
+using CliResult = cli_process::RunResult;
 
 struct OutputFacts {
   int videos = 0, audios = 0;
@@ -84,50 +77,15 @@ struct QueueOnDisc : ::testing::Test {
     std::string command = shell_prefix + "DORVANE_HOME=" + quoted(home.string()) + " exec " + quoted(DORVANE_CLI_BIN);
     for (const std::string& a : args) command += " " + quoted(a);
     command += " 2>&1 </dev/null";
-    CliResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return cli_process::run_shell(command);
   }
 
   // Starts dorvane-cli and kills it outright (SIGKILL) once its output holds `mark`. Returns the
   // output up to then; "" when the mark never came.
   std::string kill_when(const std::vector<std::string>& args, const std::string& mark) {
-    int ends[2];
-    if (pipe(ends) != 0) return "";
-    const pid_t child = fork();
-    if (child == 0) {
-      dup2(ends[1], STDOUT_FILENO);
-      dup2(ends[1], STDERR_FILENO);
-      close(ends[0]);
-      setenv("DORVANE_HOME", home.c_str(), 1);
-      std::vector<char*> argv{const_cast<char*>(DORVANE_CLI_BIN)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(DORVANE_CLI_BIN, argv.data());
-      _exit(127);
-    }
-    close(ends[1]);
-    std::string output;
     bool killed = false;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(ends[0], buffer, sizeof buffer)) > 0) {
-      output.append(buffer, static_cast<size_t>(n));
-      if (!killed && output.find(mark) != std::string::npos) {
-        kill(child, SIGKILL);
-        killed = true;
-      }
-    }
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return killed ? output : "";
+    const CliResult r = cli_process::run_signalled_at(args, home.string(), {}, mark, SIGKILL, &killed);
+    return killed ? r.output : "";
   }
 
   // The file the queue names for title 1 of set 1 of `folder`.
