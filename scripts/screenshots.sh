@@ -57,8 +57,16 @@ grab "$out/about.png" "$about"
 stop
 
 # A running preview: Play (355, 313; 21 x 21) plays the selected longest title into the pane over
-# the start-up picture; the seek bar and the range slider sit under it.
-start "$discs/ntsc_4x3"
+# the start-up picture; the seek bar and the range slider sit under it. The test discs are dark
+# greys, so the preview plays a colourful disc made once for the purpose.
+colour_disc=$(realpath -m "$build/screenshot-disc")
+if [ ! -d "$colour_disc/VIDEO_TS" ]; then
+  ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=720x480:rate=30000/1001" \
+    -f lavfi -i "sine=frequency=440:sample_rate=48000" -t 12 -target ntsc-dvd -aspect 4:3 "$work/colour.mpg"
+  VIDEO_FORMAT=NTSC dvdauthor -o "$colour_disc" -t "$work/colour.mpg" >/dev/null 2>&1
+  VIDEO_FORMAT=NTSC dvdauthor -o "$colour_disc" -T >/dev/null 2>&1
+fi
+start "$colour_disc"
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 365)) $((Y + 323)) click 1

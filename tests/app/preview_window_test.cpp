@@ -26,15 +26,9 @@ namespace {
 
 using app_test::MessageBoxAnswerer;
 using app_test::Poller;
+using app_test::NoInhibitors;
 using app_test::ScopedHome;
-
-class NoInhibitors final : public PowerInhibitors {
- public:
-  void take() override {}
-  void release() override {}
-};
-
-std::string test_disc(const char* name) { return std::string(DORVANE_TEST_DISCS) + "/" + name; }
+using app_test::test_disc;
 
 constexpr double kNtscFrame = 1001.0 / 30000;
 

@@ -8,7 +8,19 @@
 #include <functional>
 #include <string>
 
+#include "app/power_timeout_guard.h"
+
 namespace app_test {
+
+// The main window's power guard without the desktop's D-Bus.
+class NoInhibitors final : public app::PowerInhibitors {
+ public:
+  void take() override {}
+  void release() override {}
+};
+
+// The folder of generated test disc `name` ("ntsc_4x3").
+inline std::string test_disc(const char* name) { return std::string(DORVANE_TEST_DISCS) + "/" + name; }
 
 QApplication& application();
 

@@ -13,20 +13,8 @@ program=$1
 cli=$2
 disc=$3
 
-fail() { echo "FAIL: $*"; exit 1; }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
-command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup.sh installs it)"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 [ -d "$disc/VIDEO_TS" ] || fail "no test disc at $disc"
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 mkdir -p "$work/home" "$work/out"
 export DORVANE_HOME="$work/home"
@@ -39,11 +27,8 @@ title = json.load(sys.stdin)["title_sets"][0]["titles"][0]
 chapter = title["chapters"][1]
 print(title["duration"], chapter["start"], chapter["end"])') || fail "dorvane-cli could not list $disc"
 
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+start_xvfb
+export QT_QPA_PLATFORM=xcb
 
 # Output at the disc's own 29.97 frames a second, so output picture i is the disc's frame first + i.
 printf '[Output Folder]\nValue=%s/out/\n[Frame Rate]\nValue=3\n' "$work" > "$work/home/Option.ini"
@@ -53,7 +38,7 @@ app_pid=$!
 window=$(timeout 20 xdotool search --sync --name '^Dorvane$' | head -n1)
 [ -n "$window" ] || fail "the main window did not appear: $(cat "$work/program.log")"
 eval "$(xdotool getwindowgeometry --shell "$window")"   # X, Y, WIDTH, HEIGHT
-sleep 1.5  # the disc given on the command line loads right after the window shows
+sleep 3  # the disc given on the command line loads right after the window shows
 
 # The list (34, 350; 745 x 153): a click on the first row's "Scene Spot" cell selects the title;
 # space unticks it, keypad + shows its chapters, two Downs select chapter 2 and space ticks it.

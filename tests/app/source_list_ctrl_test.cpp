@@ -17,16 +17,9 @@
 namespace app {
 namespace {
 
+using app_test::NoInhibitors;
 using app_test::ScopedHome;
-
-// The window's power guard without the desktop's D-Bus.
-class NoInhibitors final : public PowerInhibitors {
- public:
-  void take() override {}
-  void release() override {}
-};
-
-std::string test_disc(const char* name) { return std::string(DORVANE_TEST_DISCS) + "/" + name; }
+using app_test::test_disc;
 
 class SourceListWindow : public ::testing::Test {
  protected:
