@@ -67,9 +67,11 @@ int main(int argc, char** argv) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double cpu = cpu_seconds() - cpu_before;
 
-  // The first picture after the seek only measures the sound and is never shown.
+  // The pictures the title has from 0 up to `seconds`. The first only measures the sound and is
+  // never shown; the one that reaches the range's end is, so a preview that misses none shows as
+  // many as the title has.
   const double frame_seconds = 1.0 / preview_frames_per_second(kNtscRateIndex);
-  const long title_frames = std::lround(std::floor(seconds / frame_seconds)) - 1;
+  const long title_frames = std::lround(std::ceil(seconds / frame_seconds));
   std::printf("preview_seconds=%.3f\ntitle_frames=%ld\nframes_shown=%lld\nframes_painted=%lld\nwall_seconds=%.3f\n"
               "cpu_seconds_per_second=%.3f\n",
               seconds, title_frames, static_cast<long long>(pane.PicturesSet()), static_cast<long long>(pane.Paints()),

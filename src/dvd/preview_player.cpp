@@ -50,6 +50,11 @@ int64_t preview_seek_target(int64_t position, double start_seconds, double end_s
   return static_cast<int64_t>(at);
 }
 
+int64_t preview_next_interval_start(int64_t interval_start, int64_t now, int64_t interval) {
+  const int64_t next = interval_start + interval;
+  return now - next > interval ? now : next;
+}
+
 bool preview_before_end(double origin, double frame_time, double start, double end) {
   return origin + frame_time - start < end - start;
 }
@@ -191,7 +196,8 @@ void PreviewPlayer::run_preview(double start, double end) {
   std::vector<uint8_t> pixels(static_cast<size_t>(height_) * width_ * bits_per_pixel_ / 8);
   window_.show_picture_pane(true);
   state_ = PlayerState::Playing;
-  int64_t last_decode = runtime_.clock_us();
+  // The interval of the picture to show next starts here; it is shown once the interval is over.
+  int64_t interval_start = runtime_.clock_us();
   // Frame times count from the seek point, so the loop measures from there: the seek bar then
   // shows the second the picture belongs to, and the range plays to its end.
   preview_position_ = static_cast<int64_t>(start);
@@ -222,24 +228,25 @@ void PreviewPlayer::run_preview(double start, double end) {
     int64_t idle = 0;
     if (state_ == PlayerState::Playing) {
       const int64_t now = runtime_.clock_us();
-      const int64_t elapsed = now - last_decode;
+      const int64_t elapsed = now - interval_start;
       if (!waiting_) {
         if (v_vorbisfile_transform_func(&frame, width_, height_, &chunk, &values) != 1) break;  // title ended
         v_vorbisfile_wrote_func(frame, pixels.data(), width_, height_, bits_per_pixel_);
         // Kept until shown: a seek from a nested handler may reuse the library's memory first.
         sound_chunk.assign(chunk, chunk + std::max(values, 0));
         frame_time_ = frame.time;
-        last_decode = now;
         waiting_ = true;
       }
       // A frame is shown when its interval has passed and the sound of the frame before has
       // played, so the picture never runs ahead of the sound; the sound paces the preview.
+      // The sound goes first: it then starts on time, however long the picture takes to draw.
       if (interval < elapsed && wait_for_sound(*sound) && waiting_) {
+        sound->play(sound_chunk.data(), static_cast<int64_t>(sound_chunk.size()));
         window_.draw_picture(pixels.data(), width_, height_, bits_per_pixel_);
         window_.set_seek_position(static_cast<int>(origin_ + frame_time_));
-        sound->play(sound_chunk.data(), static_cast<int64_t>(sound_chunk.size()));
         ++shown_;
         waiting_ = false;
+        interval_start = preview_next_interval_start(interval_start, runtime_.clock_us(), interval);
       } else if (interval >= elapsed) {
         idle = interval - elapsed;
       }

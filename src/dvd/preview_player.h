@@ -76,6 +76,11 @@ RowRange row_range_from_thumbs(double left, double right);
 // Where a seek to seek bar position `position` plays from for a row of start … end: inside the
 // row, and at least one second after its start, in whole seconds.
 int64_t preview_seek_target(int64_t position, double start_seconds, double end_seconds);
+// Where the next picture's interval starts once a picture whose interval started at
+// `interval_start` has been shown at `now` (microseconds): one interval on, so the time the loop
+// takes to decode and draw a picture never adds up and the sound runs without gaps; after a
+// pause, a seek or a stall of more than an interval, at `now`.
+int64_t preview_next_interval_start(int64_t interval_start, int64_t now, int64_t interval);
 // Whether the loop goes on: the last frame's time (seconds since the seek to `origin`, seconds
 // from the title start) has not reached the range's end.
 bool preview_before_end(double origin, double frame_time, double start, double end);

@@ -60,6 +60,18 @@ TEST(PreviewFrameRates, FollowTheSettingsIndex) {
   EXPECT_EQ(preview_frame_interval_us(9), 33366);
 }
 
+TEST(PreviewNextIntervalStart, KeepsThePaceUnlessMoreThanAnIntervalLate) {
+  struct Case {
+    int64_t start, now, expected;
+  };
+  for (const Case& c : {Case{1000, 1000 + 33366, 34366},           // shown on time
+                        Case{1000, 1000 + 33366 + 4000, 34366},    // 4 ms late: the next one is not
+                        Case{1000, 1000 + 2 * 33366, 34366},       // a whole interval late: still caught up
+                        Case{1000, 1000 + 2 * 33366 + 1, 1000 + 2 * 33366 + 1},  // a stall or a pause: from now
+                        Case{1000, 500000, 500000}})
+    EXPECT_EQ(preview_next_interval_start(c.start, c.now, 33366), c.expected) << c.now;
+}
+
 TEST(PreviewBeforeEnd, MeasuresFrameTimesFromTheSeekPoint) {
   EXPECT_TRUE(preview_before_end(4, 3.9, 4.004, 8.008));
   EXPECT_FALSE(preview_before_end(4, 4.008, 4.004, 8.008));
@@ -105,6 +117,7 @@ class RecordingWindow : public PreviewWindow {
   std::vector<Picture> pictures;
   int seek_min = -1, seek_max = -1, seek_pos = -1, seek_range_sets = 0;
   bool pause_shown = false;
+  int64_t draw_cost_us = 0;  // how far the clock moves while a picture is drawn
   double slider_min = -1, slider_max = -1, left = 0, right = 0;
 
   bool converting() const override { return converting_; }
@@ -116,6 +129,7 @@ class RecordingWindow : public PreviewWindow {
     EXPECT_EQ(bits, 32);
     const size_t centre = (static_cast<size_t>(height / 2) * width + width / 2) * 4;
     pictures.push_back({*clock, pixels[centre + 1]});
+    *clock += draw_cost_us;
   }
   void set_seek_range(int minimum, int maximum) override {
     seek_min = minimum;
@@ -230,6 +244,18 @@ TEST_F(PreviewPlayerTest, PlaysAChapterWithTheRightPictureAtTheRightTime) {
   EXPECT_EQ(window_.seek_pos, 4);  // back to the start
   EXPECT_EQ(player_.picture_width(), 640);
   EXPECT_EQ(player_.sample_rate(), 48000);
+}
+
+TEST_F(PreviewPlayerTest, TheTimeAPictureTakesToDrawDoesNotSlowThePreview) {
+  AddChapters();
+  window_.draw_cost_us = 6000;  // every picture takes 6 ms to reach the screen
+  Select(chapters_[1]);
+  player_.preview_play();
+  // Still one picture per frame interval on average, and so the chapter's 4 s of sound without a
+  // gap: a pace counted from each decode would stretch every interval by the drawing time.
+  ASSERT_GE(window_.pictures.size(), 119u);
+  const double span_us = static_cast<double>(window_.pictures.back().at_us - window_.pictures.front().at_us);
+  EXPECT_NEAR(span_us / static_cast<double>(window_.pictures.size() - 1), 1e6 * kFrame, 100);
 }
 
 TEST_F(PreviewPlayerTest, PausesResumesSeeksAndStops) {
