@@ -222,6 +222,63 @@ TEST_F(PreviewWindowTest, PlayShowsTheDiscsPicturesInThePaneAtTheRightTime) {
   EXPECT_EQ(window_->preview().Player().state(), PlayerState::Stopped);
 }
 
+TEST_F(PreviewWindowTest, PauseStopAndTheSeekBarSteerAPlayingPreview) {
+  ClickRow(0);  // the whole title, 0 … 12 s
+  CPreviewPane& pane = window_->preview().Pane();
+  PreviewPlayer& player = window_->preview().Player();
+  auto* seek = window_->controls().bind<SeekSlider>(kIdSeekSlider);
+  int step = 0, ticks = 0;
+  int64_t at_pause = 0, at_seek = 0;
+  bool paused = false, still_while_paused = false, resumed = false;
+  int seek_after = -1, green_after = -1;
+  Poller steer([&] {
+    ++ticks;
+    switch (step) {
+      case 0:  // playing: Pause swaps the buttons and holds the picture
+        if (pane.PicturesSet() < 5) return false;
+        QTest::mouseClick(Button(kIdPause), Qt::LeftButton);
+        paused = player.state() == PlayerState::Paused && !Button(kIdPlay)->isHidden() && Button(kIdPause)->isHidden();
+        at_pause = pane.PicturesSet();
+        ticks = 0;
+        break;
+      case 1:  // 200 ms later nothing new was shown; Play resumes
+        if (ticks < 40) return false;
+        still_while_paused = pane.PicturesSet() == at_pause;
+        QTest::mouseClick(Button(kIdPlay), Qt::LeftButton);
+        resumed = player.state() == PlayerState::Playing && Button(kIdPlay)->isHidden();
+        break;
+      case 2:  // a page click on the seek bar moves it 5 s on: the preview plays from second 5
+        if (pane.PicturesSet() < at_pause + 5) return false;
+        seek->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        at_seek = pane.PicturesSet();
+        break;
+      case 3:  // the next picture is second 5's; then Stop
+        if (pane.PicturesSet() == at_seek) return false;
+        seek_after = seek->value();
+        green_after = qGreen(pane.Picture().pixel(pane.Picture().width() / 2, pane.Picture().height() / 2));
+        QTest::mouseClick(Button(kIdStopPlay), Qt::LeftButton);
+        break;
+      default:
+        return true;
+    }
+    ++step;
+    return false;
+  });
+  QTest::mouseClick(Button(kIdPlay), Qt::LeftButton);
+  EXPECT_EQ(step, 4);
+  EXPECT_TRUE(paused);
+  EXPECT_TRUE(still_while_paused);
+  EXPECT_TRUE(resumed);
+  EXPECT_EQ(seek_after, 5);
+  EXPECT_TRUE(green_after > 250 || std::abs(green_after - grey_of_second(5)) <= 4) << green_after;
+  // Stop ended the loop and put the seek bar back to the row's start.
+  EXPECT_EQ(player.state(), PlayerState::Stopped);
+  EXPECT_FALSE(player.is_running());
+  EXPECT_EQ(seek->value(), 0);
+  EXPECT_TRUE(pane.isHidden());
+  EXPECT_FALSE(Button(kIdPlay)->isHidden());
+}
+
 // Something the user does in the middle of a preview that must end it first.
 struct Interruption {
   const char* name;
