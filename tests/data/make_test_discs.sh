@@ -9,7 +9,7 @@
 # Bump VERSION whenever the content of the discs changes.
 set -euo pipefail
 
-VERSION=3
+VERSION=4
 
 if [[ $# -ne 1 ]]; then
   echo "usage: $0 <outdir>" >&2
@@ -320,15 +320,18 @@ EOF
 
 # 6. short_chapter -------------------------------------------------------------------------------
 # A title whose chapter 2 lasts half a second (no row in the list), with two audio tracks and one
-# subtitle stream shown through most of the title: the list's chapter numbers, the converted
-# ranges and the chosen tracks can all be told apart in the files made from it.
+# subtitle stream shown in chapter 1 and again in chapters 3 and 4: the list's chapter numbers,
+# the converted ranges and the chosen tracks can all be told apart in the files made from it.
 encode short_t1.mpg ntsc 4:3 0 270 ac3:1000 mp2:2000     # 270 frames = 9.009 s
 renumber_mpeg_audio short_t1.mpg 0xC1
 # An opaque white box of 480x100 at (120,340) on a transparent NTSC frame.
 ff -f lavfi -i "color=c=white:s=480x100,format=rgba,pad=720:480:120:340:color=black@0" -frames:v 1 box_ntsc.png
 cat >spu_short.xml <<EOF
 <subpictures format="NTSC">
-  <stream><spu start="00:00:01.00" end="00:00:08.00" image="box_ntsc.png" force="no"/></stream>
+  <stream>
+    <spu start="00:00:01.00" end="00:00:02.00" image="box_ntsc.png" force="no"/>
+    <spu start="00:00:03.50" end="00:00:08.00" image="box_ntsc.png" force="no"/>
+  </stream>
 </subpictures>
 EOF
 spumux -m dvd -s 0 spu_short.xml <short_t1.mpg >short_t1_subs.mpg 2>spumux.log ||
