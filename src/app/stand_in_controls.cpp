@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "app/skin_colours.h"
-#include "app/skin_font.h"
 #include "app/skin_pictures.h"
 
 namespace app {
