@@ -10,7 +10,7 @@
 #include "app/icon_picture.h"
 #include "app/main_dialog.h"
 #include "app/skin_colours.h"
-#include "app/skin_font.h"
+#include "controls/skin_font.h"
 #include "controls/dialog_background.h"
 #include "controls/hyperlink_label.h"
 #include "platform/registry.h"
@@ -51,7 +51,7 @@ QString ReadRegistryText(const QString& section, const QString& key, const QStri
 }
 
 CAboutDialog::CAboutDialog(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
-  setFont(SkinFont(12, false));  // the links take the dialog's font
+  setFont(controls::SkinFont(12, false));  // the links take the dialog's font
   setWindowTitle(QStringLiteral("About Dorvane"));
   controls_.build(kAboutTemplate, this);
   setFixedSize(kAboutWidth, kAboutHeight);

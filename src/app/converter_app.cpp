@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/app_icon.h"
 #include "app/main_dialog.h"
 #include "app/skin_pictures.h"
 #include "frameserver/frame_server.h"
@@ -24,6 +25,8 @@ CConverterApp::CConverterApp(int& argc, char** argv) : application_(argc, argv) 
 int CConverterApp::Run() {
   // The pictures and the skin table are ready before any control is made.
   InstallSkin();
+  // Every window of the program, and the taskbar entry of a minimised one, shows this icon.
+  QApplication::setWindowIcon(ApplicationIcon());
   frameserver::install_frame_server();
   auto dialog = std::make_unique<CMainDialog>();
   dialog->show();

@@ -6,7 +6,7 @@
 
 #include "app/control_classes.h"
 #include "app/icon_picture.h"
-#include "app/skin_font.h"
+#include "controls/skin_font.h"
 #include "controls/hyperlink_label.h"
 
 namespace app {
@@ -41,7 +41,7 @@ QWidget* CreateControl(const DialogControl& row, QWidget* parent) {
     case ControlKind::NumberEdit: {
       auto* edit = new QLineEdit(parent);
       edit->setValidator(new QIntValidator(0, 999999, edit));
-      edit->setFont(SkinFont(11, false));
+      edit->setFont(controls::SkinFont(11, false));
       return edit;
     }
     case ControlKind::PictureFrame:

@@ -11,7 +11,9 @@
 #include <QUrl>
 
 #include "app/about_dialog.h"
+#include "app/app_icon.h"
 #include "app/control_classes.h"
+#include "app/disc_messages.h"
 #include "controls/bitmap_to_region.h"
 #include "app/help_page.h"
 #include "app/list_cursor.h"
@@ -25,6 +27,7 @@
 #include "app/window_host.h"
 #include "platform/registry.h"
 #include "dvd/disc_services.h"
+#include "dvd/dvd_reader.h"
 #include "platform/system_services.h"
 
 namespace app {
@@ -104,6 +107,17 @@ QString dropped_disc(const QMimeData* data) {
   return {};
 }
 
+// The disc is only read: the pointer shows a copy rather than the move a file manager proposes
+// within one drive.
+void accept_as_copy(QDropEvent* event) {
+  if (event->possibleActions() & Qt::CopyAction) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->acceptProposedAction();
+  }
+}
+
 void message_pump() { QCoreApplication::processEvents(); }
 
 // The surface every control sits on: bitmap 185. The controls with a see-through face copy what
@@ -178,7 +192,7 @@ CMainDialog::~CMainDialog() {
 }
 
 void CMainDialog::InitControls() {
-  setWindowIcon(QIcon(SkinPictures::instance().icon(128, devicePixelRatioF())));
+  setWindowIcon(ApplicationIcon());  // icon 128 drawn at every size
   convert::LoadSettings(settings_);
   auto* version = controls_.bind<SkinLabel>(kIdVersion);
   version->SetText(QStringLiteral("Version %1").arg(VersionText()));
@@ -301,6 +315,7 @@ OpenDiscResult CMainDialog::RunOpen(platform::FolderPicker& picker) {
   const OpenDiscResult result = open_disc(list_, picker, *host_, services_, reader_library_catalogue());
   --busy_;
   controls_.bind<SourceListCtrl>(kIdSourceList)->rows_changed();  // chapter rows arrive without a notice
+  if (result == OpenDiscResult::Loaded) TellDiscMessages(*host_, dvd::library_disc_messages());
   return result;
 }
 
@@ -418,13 +433,13 @@ void CMainDialog::EndDialog() {
 
 void CMainDialog::dragEnterEvent(QDragEnterEvent* event) {
   if (!converting() && !busy_ && input_enabled() && !dropped_disc(event->mimeData()).isEmpty())
-    event->acceptProposedAction();
+    accept_as_copy(event);
 }
 
 void CMainDialog::dropEvent(QDropEvent* event) {
   const QString disc = dropped_disc(event->mimeData());
   if (disc.isEmpty()) return;
-  event->acceptProposedAction();
+  accept_as_copy(event);
   OpenDiscAt(disc);
 }
 

@@ -8,9 +8,8 @@
 #include "app/control_classes.h"
 #include "app/icon_picture.h"
 #include "app/skin_colours.h"
-#include "app/skin_font.h"
-#include "controls/dialog_background.h"
 #include "controls/skin_font.h"
+#include "controls/dialog_background.h"
 
 namespace app {
 namespace {
@@ -31,7 +30,7 @@ QRect to_rect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 CMessageBoxDialog::CMessageBoxDialog(QWidget* owner, const QString& text, const QString& caption, unsigned flags)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), flags_(flags), text_(text) {
-  setFont(SkinFont(11, false));
+  setFont(controls::SkinFont(11, false));
   controls_.build(kMessageBoxTemplate, this);
   auto* title = controls_.bind<SkinLabel>(kMbTitle);
   auto* message = controls_.bind<SkinLabel>(kMbMessage);
@@ -73,10 +72,11 @@ CMessageBoxDialog::CMessageBoxDialog(QWidget* owner, const QString& text, const 
 
   message->SetText(text);
   // Measured with the font the label paints in, so that no line is cut off.
-  const QFontMetrics metrics(controls::SkinFont(12, true));
+  const QFontMetrics metrics(controls::CSkinLabel::LabelFont());
+  const int line_height = controls::SkinCellMetrics(controls::CSkinLabel::LabelFont()).height;
   std::vector<TextLine> lines;
   for (int i = 0; i < message->LineCount(); ++i)
-    lines.push_back({metrics.horizontalAdvance(message->GetLabelLine(i)), metrics.height()});
+    lines.push_back({metrics.horizontalAdvance(message->GetLabelLine(i)), line_height});
 
   PixelRect area;
   if (owner && owner->isVisible()) {

@@ -1,13 +1,13 @@
 #include "app/skin_pictures.h"
 
 #include <QFile>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
 
 #include "controls/pictures.h"
+#include "controls/skin_font.h"
 #include "controls/skin_table.h"
 
 static void register_pictures() { Q_INIT_RESOURCE(pictures); }
@@ -118,18 +118,10 @@ class ControlsPictures final : public controls::Pictures {
 
 ControlsPictures controls_pictures;
 
-// Wine's Tahoma (Debian's fonts-wine) is not in the font path; it is the face the windows were
-// laid out for, so it is taken when no Tahoma is installed otherwise.
-void add_tahoma() {
-  if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return;
-  for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-    QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-}
-
 }  // namespace
 
 void InstallSkin() {
-  add_tahoma();
+  controls::SkinFontFamily();  // takes fonts-wine's Tahoma when no other is installed
   controls::InstallPictures(&controls_pictures);
   controls::FillSkinTable();
 }

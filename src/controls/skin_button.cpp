@@ -49,8 +49,16 @@ CSkinButton::CSkinButton(const QString& text, QWidget* parent) : QAbstractButton
   setText(text);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
-  setFont(SkinFont(12, true));
+  setFont(CaptionFont());
   ResetColors();
+}
+
+QFont CSkinButton::CaptionFont() { return SkinCellFont(12, true); }
+
+QRect CSkinButton::RestCaptionRect() const {
+  QRect caption = rect();
+  if (const QPixmap* image = ChosenImage(); image && image_kind_ != ImageKind::kNone) PlaceImage(*image, rect(), caption);
+  return caption;
 }
 
 CSkinButton::~CSkinButton() = default;
@@ -408,7 +416,7 @@ void CSkinButton::PaintCaption(QPainter& p, QRect caption) {
     caption = ToQt(button_caption_rect(ToPixel(caption), pressed_ && !check_box_,
                                        {pressed_offset_.x(), pressed_offset_.y()}));
   }
-  p.setFont(SkinFont(12, true));
+  p.setFont(CaptionFont());
   const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
   const QRect measured = p.fontMetrics().boundingRect(caption, flags, text());
   const QRect at = ToQt(button_text_rect(ToPixel(caption), measured.width(), measured.height(), disabled_));

@@ -82,6 +82,11 @@ class CSkinButton : public QAbstractButton {
   QString TipText() const { return tip_; }
   bool IsTipActive() const { return tip_active_; }
 
+  // The caption's face: Tahoma (or the fallback), bold, a 12-pixel cell.
+  static QFont CaptionFont();
+  // Where the caption goes at rest: the client rectangle less the room the image takes.
+  QRect RestCaptionRect() const;
+
   QSize sizeHint() const override;
 
  protected:

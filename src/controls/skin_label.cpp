@@ -16,8 +16,10 @@ CSkinLabel::CSkinLabel(QWidget* parent) : CSkinLabel(QString(), parent) {}
 
 CSkinLabel::CSkinLabel(const QString& text, QWidget* parent, LabelAlign align)
     : QWidget(parent), align_(align), text_(text), line_count_(label_line_count(View(text))) {
-  setFont(SkinFont(12, true));
+  setFont(LabelFont());
 }
+
+QFont CSkinLabel::LabelFont() { return SkinCellFont(12, true); }
 
 void CSkinLabel::TakeOverStyle(quint32 style) {
   switch (style & kStyleTypeMask) {
@@ -57,15 +59,15 @@ QString CSkinLabel::GetLabelLine(int index) const {
 void CSkinLabel::paintEvent(QPaintEvent*) {
   if (text_.isEmpty()) return;
   QPainter p(this);
-  p.setFont(SkinFont(12, true));
+  p.setFont(LabelFont());
   p.setPen(Qt::black);
   p.setClipRect(QRect(1, 1, width() - 1, height() - 1));
   const QFontMetrics fm = p.fontMetrics();
-  const int line_height = fm.height();
+  const CellMetrics cell = SkinCellMetrics(p.font());
   for (int i = 0; i < line_count_; ++i) {
     const QString line = GetLabelLine(i);
     const int x = label_line_x(align_, width(), fm.horizontalAdvance(line));
-    p.drawText(x, label_line_y(i, line_height) + fm.ascent(), line);
+    p.drawText(x, label_line_y(i, cell.height) + cell.ascent, line);
   }
 }
 

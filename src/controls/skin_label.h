@@ -1,5 +1,5 @@
 // CSkinLabel: the program's text label. Keeps its own copy of the text, splits it into lines at
-// line feeds and writes them in bold 12-pixel skin font, black, with no background of its own: the
+// line feeds and writes them in LabelFont(), black, with no background of its own: the
 // parent's background shows through, and a text change repaints the parent under the label.
 //
 //   auto* l = new controls::CSkinLabel(tr("Output folder"), dialog);   // left aligned
@@ -11,6 +11,7 @@
 // The text has no length limit. User-interface thread only.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -29,6 +30,9 @@ class CSkinLabel : public QWidget {
 
   explicit CSkinLabel(QWidget* parent = nullptr);
   CSkinLabel(const QString& text, QWidget* parent = nullptr, LabelAlign align = LabelAlign::kLeft);
+
+  // Every label writes with this face: Tahoma (or the fallback), bold, a 12-pixel cell.
+  static QFont LabelFont();
 
   void TakeOverStyle(quint32 style);
   void SetAlign(LabelAlign align);

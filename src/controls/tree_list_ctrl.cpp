@@ -375,6 +375,7 @@ void CTreeListCtrl::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Left:
     case Qt::Key_Right: {
+      if (selected < 0) break;  // without a row to show it on, the current cell stays where it was
       current_column_ = step_column(current_column_, event->key() == Qt::Key_Left ? -1 : 1,
                                     static_cast<int>(columns_.size()));
       const int left = column_left(widths_, current_column_);

@@ -32,12 +32,12 @@ std::string output_file_name(const std::string& folder, const std::string& label
   return folder + label + name + ".mp4";
 }
 
-std::string item_text(bool whole_title, int chapter_ordinal, int title_set_index, int title_index) {
+std::string item_text(bool whole_title, int chapter_index, int title_set_index, int title_index) {
   char text[64];
   if (whole_title)
     std::snprintf(text, sizeof text, "entire Title%.2d.%.2d", title_set_index + 1, title_index + 1);
   else
-    std::snprintf(text, sizeof text, "Chapter%2d in Title%.2d.%.2d", chapter_ordinal + 1, title_set_index + 1,
+    std::snprintf(text, sizeof text, "Chapter%2d in Title%.2d.%.2d", chapter_index + 1, title_set_index + 1,
                   title_index + 1);
   return text;
 }
@@ -134,12 +134,11 @@ QueueOutcome ConversionQueue::RunConversionQueue() {
   const SourceTree& tree = list_.tree();
   for (TreePosition p = tree.first_root_position(); p && !user_cancel_;) {
     TreeNode* title = SourceTree::next_root(p);
-    if (title->item->checked) ConvertItem(*title->item, true, 0);
+    if (title->item->checked) ConvertItem(*title->item, true);
     if (user_cancel_) break;
-    int ordinal = 0;
-    for (TreePosition c = SourceTree::first_child_position(title); c; ++ordinal) {
+    for (TreePosition c = SourceTree::first_child_position(title); c;) {
       TreeNode* chapter = SourceTree::next_child(c);
-      if (chapter->item->checked) ConvertItem(*chapter->item, false, ordinal);
+      if (chapter->item->checked) ConvertItem(*chapter->item, false);
       if (user_cancel_) break;
     }
   }
@@ -219,20 +218,19 @@ void ConversionQueue::AssignOutputNames() {
       d->output_path = output_file_name(settings_.output_folder, d->label, d->title_set_index, d->title_index, 0);
     }
     tree.update_row(title, true);
-    int chapter_number = 1;
     for (TreePosition c = SourceTree::first_child_position(title); c;) {
       TreeNode* chapter = SourceTree::next_child(c);
       if (SourceDetails* d = chapter->item->details.get()) {
         resolve_choices(*chapter->item);
         d->output_path = output_file_name(settings_.output_folder, d->label, d->title_set_index, d->title_index,
-                                          chapter_number++);
+                                          chapter->item->chapter_index + 1);
       }
       tree.update_row(chapter, true);
     }
   }
 }
 
-int ConversionQueue::ConvertItem(SourceItem& item, bool whole_title, int chapter_ordinal) {
+int ConversionQueue::ConvertItem(SourceItem& item, bool whole_title) {
   if (!item.details) return 0;  // a row that names no part of a disc has nothing to convert
   const SourceDetails& details = *item.details;
   const bool replace = access(details.output_path.c_str(), F_OK) == 0;
@@ -265,7 +263,7 @@ int ConversionQueue::ConvertItem(SourceItem& item, bool whole_title, int chapter
   job.frame_rate_index = settings_.frame_rate_index;
   job.channels = settings_.channels;
 
-  host_.OpenProgress("Converting " + item_text(whole_title, chapter_ordinal, details.title_set_index,
+  host_.OpenProgress("Converting " + item_text(whole_title, item.chapter_index, details.title_set_index,
                                                details.title_index) + " ...");
   const int result = runner_.Run(job, OnConversionProgress, this);
   host_.CloseProgress();

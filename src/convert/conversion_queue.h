@@ -92,10 +92,12 @@ struct ItemResult {
 
 // Output file names: folder + label + "_Title%.2d.%.2d" [+ "_Chapter%.2d"] + ".mp4"; set and
 // title from 0, chapter_number from 1 (0 for the whole title).
+// Chapters are numbered as the disc numbers them (the row "Chapter 03" is chapter 3), also when a
+// shorter chapter before it has no row, so the list, the status text and the file agree.
 std::string output_file_name(const std::string& folder, const std::string& label, int title_set_index,
                              int title_index, int chapter_number);
-// "entire Title%.2d.%.2d", or "Chapter%2d in Title%.2d.%.2d" of the chapter ordinal + 1.
-std::string item_text(bool whole_title, int chapter_ordinal, int title_set_index, int title_index);
+// "entire Title%.2d.%.2d", or "Chapter%2d in Title%.2d.%.2d" of the chapter's index + 1.
+std::string item_text(bool whole_title, int chapter_index, int title_set_index, int title_index);
 
 // The name an item's file is written under until it is known to be good: beside the final one,
 // so that the rename stays inside one filesystem, and ending in the final extension, from which
@@ -117,7 +119,7 @@ class ConversionQueue {
   QueueOutcome RunConversionQueue();
   void AssignOutputNames();
   // Runs one row; returns the job's result (also kept in results()).
-  int ConvertItem(SourceItem& item, bool whole_title, int chapter_ordinal);
+  int ConvertItem(SourceItem& item, bool whole_title);
   int EstimateNeededMB();
   // 1 enough space, 0 not enough (the user has been told), -1 free space unknown.
   int CheckFreeSpace(const std::string& folder);

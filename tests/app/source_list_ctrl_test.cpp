@@ -5,6 +5,8 @@
 
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/control_classes.h"
@@ -17,6 +19,7 @@
 namespace app {
 namespace {
 
+using app_test::MessageBoxAnswerer;
 using app_test::NoInhibitors;
 using app_test::ScopedHome;
 using app_test::test_disc;
@@ -166,6 +169,98 @@ TEST_F(SourceListWindow, ReopeningAnotherDiscLeavesNoRowOfTheOld) {
   EXPECT_EQ(list_->selected_row(), 0);
   QTest::mouseClick(list_, Qt::LeftButton, Qt::NoModifier, list_->PlusBoxRect(0).center());
   EXPECT_EQ(list_->Rows().RowCount(), 3);
+}
+
+// A copy of ntsc_4x3 whose manager file and its backup list no titles at all.
+std::string disc_listing_no_titles(const QString& folder) {
+  namespace fs = std::filesystem;
+  const fs::path copy = fs::path(folder.toStdString()) / "no_titles";
+  fs::copy(test_disc("ntsc_4x3"), copy, fs::copy_options::recursive);
+  for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP"}) {
+    const fs::path path = copy / "VIDEO_TS" / name;
+    std::string bytes;
+    {
+      std::ifstream in(path, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The title search table's sector is at 0xC4; its first two bytes count the titles.
+    const size_t table = (size_t{static_cast<uint8_t>(bytes.at(0xc4))} << 24 | size_t{static_cast<uint8_t>(bytes[0xc5])} << 16 |
+                          size_t{static_cast<uint8_t>(bytes[0xc6])} << 8 | static_cast<uint8_t>(bytes[0xc7])) *
+                         2048;
+    bytes.at(table) = 0;
+    bytes.at(table + 1) = 0;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  return copy.string();
+}
+
+// Without a row, neither the list's keys nor Start Converting do anything: no selection, no tick,
+// no current column moved, no message, no folder made, no conversion. Before any disc is opened
+// and after opening one that lists no titles.
+TEST_F(SourceListWindow, EmptyListTakesNoKeysAndStartConvertingDoesNothing) {
+  MessageBoxAnswerer answer([](const QString&) { return 1; });
+  const std::string out = home_.path().toStdString() + "/out/";
+  window_->settings().output_folder = out;
+  auto* start = window_->controls().widget(kIdStartConverting);
+  ASSERT_NE(start, nullptr);
+  const std::string no_titles = disc_listing_no_titles(home_.path());
+  for (const char* state : {"NothingOpened", "DiscListingNoTitles"}) {
+    SCOPED_TRACE(state);
+    if (std::string(state) == "DiscListingNoTitles") {
+      ASSERT_EQ(window_->OpenDiscAt(QString::fromStdString(no_titles)), OpenDiscResult::Loaded);
+    }
+    ASSERT_EQ(Tree().node_count(), 0u);
+    list_->setFocus();
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown, Qt::Key_PageUp,
+                              Qt::Key_Space, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Delete})
+      QTest::keyClick(list_, key);
+    for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Asterisk})
+      QTest::keyClick(list_, key, Qt::KeypadModifier);
+    EXPECT_EQ(Tree().selected_row(), -1);
+    EXPECT_EQ(list_->selected_row(), -1);
+    EXPECT_EQ(list_->Rows().RowCount(), 0);
+    EXPECT_EQ(list_->CurrentColumn(), 0) << "no selected row: the arrows move nothing";
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answer.seen.isEmpty()) << answer.seen.join('|').toStdString();
+    EXPECT_FALSE(window_->converting());
+    EXPECT_TRUE(window_->queue().results().empty());
+    EXPECT_FALSE(std::filesystem::exists(out)) << "the output folder is made only for a conversion";
+    EXPECT_TRUE(window_->input_enabled());
+  }
+}
+
+// A title without sound or subtitles says so in its cells, and their choosers open empty and
+// store nothing, whichever key ends them.
+TEST_F(SourceListWindow, TitleWithoutAudioOrSubtitlesHasEmptyChoosers) {
+  Open("two_sets");
+  ASSERT_EQ(list_->Rows().RowCount(), 3);
+  const int row = 2;  // Title02.02: 3 s, no audio, no subtitle streams
+  ASSERT_EQ(Text(row, 0), QStringLiteral("Title02.02"));
+  EXPECT_EQ(Text(row, 2), QString::fromUtf8(kNoAudioTrack));
+  EXPECT_EQ(Text(row, 3), QString::fromUtf8(kNoSubtitle));
+  struct End {
+    int column;
+    Qt::Key key;
+  };
+  for (const End& end : {End{2, Qt::Key_Return}, End{3, Qt::Key_Return}, End{2, Qt::Key_Escape}, End{3, Qt::Key_Down}}) {
+    SCOPED_TRACE(end.column);
+    window_->activateWindow();  // the loading notice, then each chooser, took it
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::mouseClick(list_, Qt::LeftButton, Qt::NoModifier, CellCentre(row, end.column));
+    controls::CCstmComboBox* combo = list_->Chooser();
+    ASSERT_NE(combo, nullptr) << "a choice cell opens its chooser even with nothing to choose";
+    EXPECT_EQ(combo->PopupList()->count(), 0);
+    EXPECT_TRUE(combo->EditPart()->text().isEmpty());
+    QTest::keyClick(combo->EditPart(), end.key);
+    if (end.key == Qt::Key_Down) QTest::keyClick(combo->EditPart(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(list_->Chooser(), nullptr);
+    EXPECT_EQ(Item(row).cells[kAudioTrackKey], kNoAudioTrack);
+    EXPECT_EQ(Item(row).cells[kSubtitleKey], kNoSubtitle);
+    EXPECT_EQ(Text(row, end.column), QString::fromUtf8(end.column == 2 ? kNoAudioTrack : kNoSubtitle));
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include "controls/skin_font.h"
 #include "widget_test_support.h"
 
 namespace controls {
@@ -84,7 +85,7 @@ TEST(SkinLabel, TwoLinesPaintedOneLineHeightPlusOneApart) {
   EXPECT_EQ(label->LineCount(), 2);
   EXPECT_EQ(label->GetLabelLine(1), QStringLiteral("Hello"));
   const std::vector<int> two = InkRows(parent.grab(QRect(10, 10, 150, 60)).toImage());
-  const int step = QFontMetrics(label->font()).height() + 1;
+  const int step = SkinCellMetrics(label->font()).height + 1;
   std::vector<int> expected = one;
   for (int y : one) expected.push_back(y + step);
   EXPECT_EQ(two, expected);
@@ -92,6 +93,23 @@ TEST(SkinLabel, TwoLinesPaintedOneLineHeightPlusOneApart) {
   label->SetText(QString());
   EXPECT_EQ(label->LineCount(), 1);
   EXPECT_TRUE(InkRows(parent.grab(QRect(10, 10, 150, 60)).toImage()).empty());
+}
+
+// The label clips its top row away; the tallest letters of its first line sit below it, whole.
+TEST(SkinLabel, TallLettersKeepTheirTopRow) {
+  controls_test::EnsureApplication();
+  QWidget parent;
+  parent.setAutoFillBackground(true);
+  parent.setPalette(QPalette(Qt::white));
+  parent.resize(200, 40);
+  auto* label = new CSkinLabel(QStringLiteral("Profile Settings: fl|"), &parent);
+  label->setGeometry(10, 10, 150, 19);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  const std::vector<int> rows = InkRows(parent.grab(QRect(10, 10, 150, 19)).toImage());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_GT(rows.front(), 1);
+  EXPECT_LT(rows.back(), 18);
 }
 
 }  // namespace

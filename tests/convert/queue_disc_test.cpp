@@ -242,6 +242,32 @@ TEST_F(QueueOnDisc, FinalMessageTellsWhatIsWrongWithEachFile) {
   }
 }
 
+// Chapter 2 of short_chapter lasts half a second and has no row: the list goes on with "Chapter
+// 03", and converting that row says chapter 3 in its status text and its file name, and converts
+// chapter 3's own range (2 s; chapters 1 and 4 last 2.5 s and 4 s).
+TEST_F(QueueOnDisc, ChapterAfterAShortOneKeepsItsNumberInListStatusAndFile) {
+  const std::string disc = discs + "/short_chapter";
+  const CliResult listed = run({"titles", disc});
+  ASSERT_EQ(listed.status, 0) << listed.output;
+  EXPECT_NE(listed.output.find("  Chapter 01  00:00:00 <-> 00:00:02"), std::string::npos) << listed.output;
+  EXPECT_NE(listed.output.find("  Chapter 03  00:00:03 <-> 00:00:05"), std::string::npos) << listed.output;
+  EXPECT_NE(listed.output.find("  Chapter 04  00:00:05 <-> 00:00:09"), std::string::npos) << listed.output;
+  EXPECT_EQ(listed.output.find("Chapter 02"), std::string::npos) << "the half-second chapter has no row";
+
+  const CliResult r = run({"convert", disc, "--chapter", "1.1.3", "--output-folder", out.string()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Converting Chapter 3 in Title01.01 ..."), std::string::npos) << r.output;
+  const std::string title = title_file(disc);
+  const std::string file = title.substr(0, title.size() - 4) + "_Chapter03.mp4";
+  std::vector<std::string> written;
+  for (const auto& entry : fs::directory_iterator(out)) written.push_back(entry.path().string());
+  EXPECT_EQ(written, std::vector<std::string>{file});
+  const OutputFacts facts = probe(file);
+  EXPECT_EQ(facts.videos, 1);
+  EXPECT_EQ(facts.audios, 1);
+  EXPECT_NEAR(facts.seconds, 2.0, 0.15) << "chapter 3 runs from 3 s to 5 s";
+}
+
 // Killed outright while the engine writes: the file under the final name is still the earlier
 // one; what the engine had written sits under the temporary name only.
 TEST_F(QueueOnDisc, KilledRunLeavesTheEarlierFileIntact) {

@@ -153,9 +153,12 @@ TEST_F(QueueFixture, TickedChaptersBecomeNamedFilesInACreatedFolder) {
   EXPECT_TRUE(host.preview_stopped);
   ASSERT_EQ(runner.jobs.size(), 2u);
   EXPECT_EQ(runner.jobs[0].output_path, out + "MOVIE_Title01.02_Chapter01.mp4");
-  EXPECT_EQ(runner.jobs[1].output_path, out + "MOVIE_Title01.02_Chapter03.mp4") << "the third chapter row";
+  // The third chapter row is the disc's chapter 4 (its chapter 2 is too short for a row): the row's
+  // name, the status text and the file all say 4.
+  EXPECT_EQ(chapter(1, 2).name, "Chapter 04");
+  EXPECT_EQ(runner.jobs[1].output_path, out + "MOVIE_Title01.02_Chapter04.mp4");
   EXPECT_EQ(host.opened, (std::vector<std::string>{"Converting Chapter 1 in Title01.02 ...",
-                                                   "Converting Chapter 3 in Title01.02 ..."}));
+                                                   "Converting Chapter 4 in Title01.02 ..."}));
   EXPECT_EQ(host.closed, 2);
 
   const ItemJob& job = runner.jobs[1];

@@ -9,7 +9,7 @@
 # Bump VERSION whenever the content of the discs changes.
 set -euo pipefail
 
-VERSION=2
+VERSION=4
 
 if [[ $# -ne 1 ]]; then
   echo "usage: $0 <outdir>" >&2
@@ -318,8 +318,42 @@ if split < 3:
     sys.exit(f'ac3_tone: only {split} of {frames} AC-3 frames have a split sync header')
 EOF
 
+# 6. short_chapter -------------------------------------------------------------------------------
+# A title whose chapter 2 lasts half a second (no row in the list), with two audio tracks and one
+# subtitle stream shown in chapter 1 and again in chapters 3 and 4: the list's chapter numbers,
+# the converted ranges and the chosen tracks can all be told apart in the files made from it.
+encode short_t1.mpg ntsc 4:3 0 270 ac3:1000 mp2:2000     # 270 frames = 9.009 s
+renumber_mpeg_audio short_t1.mpg 0xC1
+# An opaque white box of 480x100 at (120,340) on a transparent NTSC frame.
+ff -f lavfi -i "color=c=white:s=480x100,format=rgba,pad=720:480:120:340:color=black@0" -frames:v 1 box_ntsc.png
+cat >spu_short.xml <<EOF
+<subpictures format="NTSC">
+  <stream>
+    <spu start="00:00:01.00" end="00:00:02.00" image="box_ntsc.png" force="no"/>
+    <spu start="00:00:03.50" end="00:00:08.00" image="box_ntsc.png" force="no"/>
+  </stream>
+</subpictures>
+EOF
+spumux -m dvd -s 0 spu_short.xml <short_t1.mpg >short_t1_subs.mpg 2>spumux.log ||
+  { cat spumux.log >&2; exit 1; }
+cat >short_chapter.xml <<EOF
+<dvdauthor dest="short_chapter">
+  <vmgm/>
+  <titleset>
+    <titles>
+      <video format="ntsc" aspect="4:3"/>
+      <audio format="ac3" lang="en"/>
+      <audio format="mp2" lang="fr"/>
+      <subpicture lang="en"/>
+      <pgc><vob file="short_t1_subs.mpg" chapters="0,0:02.5,0:03,0:05"/></pgc>
+    </titles>
+  </titleset>
+</dvdauthor>
+EOF
+author short_chapter.xml
+
 # Put the finished discs in place, then stamp the set.
-for disc in ntsc_4x3 pal_16x9_subs multi_vob two_sets ac3_tone; do
+for disc in ntsc_4x3 pal_16x9_subs multi_vob two_sets ac3_tone short_chapter; do
   rm -rf "${out:?}/$disc"
   mv "$disc" "$out/$disc"
 done

@@ -1,0 +1,98 @@
+// What the desktop shows of the program: the icon on its windows and taskbar entry at every size,
+// and a DVD folder dragged over the main window (taken as a copy, opened on the drop) or anything
+// else (refused).
+#include <gtest/gtest.h>
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <filesystem>
+
+#include "app/app_icon.h"
+#include "app/main_dialog.h"
+#include "qt_environment.h"
+
+namespace app {
+namespace {
+
+using app_test::ScopedHome;
+
+class NoInhibitors final : public PowerInhibitors {
+ public:
+  void take() override {}
+  void release() override {}
+};
+
+std::unique_ptr<CMainDialog> make_window() {
+  app_test::application();
+  MainDialogServices services;
+  services.inhibitors = std::make_unique<NoInhibitors>();
+  auto window = std::make_unique<CMainDialog>(std::move(services));
+  window->show();
+  return window;
+}
+
+TEST(DesktopIntegration, IconIsDrawnAtEverySizeAPanelAsksFor) {
+  app_test::application();
+  const QIcon icon = ApplicationIcon();
+  for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(side);
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side)));
+    // Drawn, not empty: the middle of the picture is opaque.
+    const QImage image = icon.pixmap(side, side).toImage();
+    EXPECT_EQ(image.size(), QSize(side, side));
+    EXPECT_EQ(qAlpha(image.pixel(side / 2, side / 2)), 255);
+  }
+  ScopedHome home;
+  auto window = make_window();
+  EXPECT_TRUE(window->windowIcon().availableSizes().contains(QSize(256, 256)));
+}
+
+struct Dragged {
+  bool accepted;
+  Qt::DropAction action;
+};
+
+// A drag of `path` entering the window, offering copy and move with move proposed, as a file
+// manager does within one drive.
+Dragged drag_over(CMainDialog& window, const QString& path) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  enter.setDropAction(Qt::MoveAction);
+  enter.ignore();
+  QCoreApplication::sendEvent(&window, &enter);
+  return {enter.isAccepted(), enter.dropAction()};
+}
+
+TEST(DesktopIntegration, DraggedDiscFolderIsTakenAsACopyAndOpenedOnTheDrop) {
+  ScopedHome home;
+  const QString disc = QString::fromUtf8(DORVANE_TEST_DISCS) + QStringLiteral("/ntsc_4x3");
+  ASSERT_TRUE(std::filesystem::exists((disc + QStringLiteral("/VIDEO_TS")).toStdString())) << "no generated test discs";
+  auto window = make_window();
+  const Dragged dragged = drag_over(*window, disc);
+  EXPECT_TRUE(dragged.accepted);
+  EXPECT_EQ(dragged.action, Qt::CopyAction);  // the disc is read, never moved
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(disc)});
+  QDropEvent drop(QPointF(400, 300), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &drop);
+  EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+  EXPECT_GT(window->source_list().tree().shown_row_count(), 0u);
+}
+
+TEST(DesktopIntegration, DraggedPlainFileIsRefused) {
+  ScopedHome home;
+  auto window = make_window();
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("notes.txt")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  EXPECT_FALSE(drag_over(*window, file.fileName()).accepted);
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,91 @@
+// A disc whose damaged information files leave a title set out: the window lists the rest and
+// tells the user, in a warning box, what the command line prints on the terminal.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <string>
+
+#include "app/disc_messages.h"
+#include "app/main_dialog.h"
+#include "qt_environment.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using app_test::MessageBoxAnswerer;
+using app_test::ScopedHome;
+
+class NoInhibitors final : public PowerInhibitors {
+ public:
+  void take() override {}
+  void release() override {}
+};
+
+// A copy of the generated two-set disc with VTS_01_0.IFO and its backup replaced by `damaged`
+// (none: the disc stays whole).
+std::string disc_copy(const QTemporaryDir& dir, const char* damaged) {
+  const fs::path source = fs::path(DORVANE_TEST_DISCS) / "two_sets";
+  const fs::path copy = fs::path(dir.path().toStdString()) / "two_sets";
+  fs::copy(source, copy, fs::copy_options::recursive);
+  if (damaged) {
+    const fs::path fixture = fs::path(DORVANE_SOURCE_DIR) / "tests/data/damaged-ifo" / damaged;
+    for (const char* name : {"VTS_01_0.IFO", "VTS_01_0.BUP"})
+      fs::copy_file(fixture, copy / "VIDEO_TS" / name, fs::copy_options::overwrite_existing);
+  }
+  return copy.string();
+}
+
+struct Opened {
+  OpenDiscResult result;
+  QStringList messages;
+  size_t rows;  // title rows shown (chapters stay folded)
+  bool usable;
+};
+
+Opened open_in_window(const std::string& disc) {
+  app_test::application();
+  MainDialogServices services;
+  services.inhibitors = std::make_unique<NoInhibitors>();
+  CMainDialog window(std::move(services));
+  window.show();
+  QStringList messages;
+  MessageBoxAnswerer answer([&](const QString& text) {
+    messages << text;
+    return 1;
+  });
+  const OpenDiscResult result = window.OpenDiscAt(QString::fromStdString(disc));
+  return {result, messages, window.source_list().tree().shown_row_count(), window.input_enabled()};
+}
+
+TEST(DiscMessages, LeftOutTitleSetIsToldInAWarningBox) {
+  ScopedHome home;
+  QTemporaryDir dir;
+  ASSERT_TRUE(fs::exists(fs::path(DORVANE_TEST_DISCS) / "two_sets/VIDEO_TS")) << "no generated test discs";
+  const Opened opened = open_in_window(disc_copy(dir, "A3.VTS_01_0.IFO"));
+  EXPECT_EQ(opened.result, OpenDiscResult::Loaded);
+  ASSERT_EQ(opened.messages.size(), 1) << opened.messages.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(opened.messages[0].contains(QStringLiteral("title set 1 is left out"))) << opened.messages[0].toStdString();
+  EXPECT_EQ(opened.rows, 2u);  // set 2's two titles still list
+  EXPECT_TRUE(opened.usable);
+}
+
+TEST(DiscMessages, WholeDiscOpensWithoutABox) {
+  ScopedHome home;
+  QTemporaryDir dir;
+  ASSERT_TRUE(fs::exists(fs::path(DORVANE_TEST_DISCS) / "two_sets/VIDEO_TS")) << "no generated test discs";
+  const Opened opened = open_in_window(disc_copy(dir, nullptr));
+  EXPECT_EQ(opened.result, OpenDiscResult::Loaded);
+  EXPECT_TRUE(opened.messages.isEmpty()) << opened.messages.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(opened.rows, 3u);
+}
+
+TEST(DiscMessages, OneMessageALineInTheOrderGiven) {
+  EXPECT_EQ(DiscMessagesText({}), QString());
+  EXPECT_EQ(DiscMessagesText({"VIDEO_TS.IFO is damaged; VIDEO_TS.BUP is used", "", "title set 2 is left out: x"}),
+            QStringLiteral("VIDEO_TS.IFO is damaged; VIDEO_TS.BUP is used\ntitle set 2 is left out: x"));
+}
+
+}  // namespace
+}  // namespace app
