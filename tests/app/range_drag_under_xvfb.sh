@@ -108,14 +108,5 @@ if problems:
 print(f"range {start:.3f} to {end:.3f} s: first frame {first}, flash at picture {flash}, {video:.3f} s of video")
 EOF
 
-# Enter answers the message box; then the close button (785, 8) ends the program.
-xdotool windowfocus --sync "$finished" key Return
-for _ in $(seq 40); do xdotool search --name '^Successful$' >/dev/null 2>&1 || break; sleep 0.25; done
-xdotool mousemove $((X + 794)) $((Y + 17)) click 1
-for _ in $(seq 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
-kill -0 "$app_pid" 2>/dev/null && fail "the close button did not end the program"
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "dorvane exited with $status"
+answer_and_close "$finished"
 echo "PASS: $(basename "$file") covers the dragged range"
