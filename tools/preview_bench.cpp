@@ -72,10 +72,16 @@ int main(int argc, char** argv) {
   // many as the title has.
   const double frame_seconds = 1.0 / preview_frames_per_second(kNtscRateIndex);
   const long title_frames = std::lround(std::ceil(seconds / frame_seconds));
+  // From Play to the first picture (opening the title and seeking), and from the first picture
+  // to the last, which a preview on time makes (shown - 1) frame intervals long.
+  const double to_first = std::chrono::duration<double>(pane.FirstPictureAt() - start).count();
+  const double span = std::chrono::duration<double>(pane.LastPictureAt() - pane.FirstPictureAt()).count();
+  const double span_on_time = static_cast<double>(pane.PicturesSet() - 1) * frame_seconds;
   std::printf("preview_seconds=%.3f\ntitle_frames=%ld\nframes_shown=%lld\nframes_painted=%lld\nwall_seconds=%.3f\n"
+              "first_picture_seconds=%.3f\npictures_span_seconds=%.3f\npictures_span_on_time_seconds=%.3f\n"
               "cpu_seconds_per_second=%.3f\n",
               seconds, title_frames, static_cast<long long>(pane.PicturesSet()), static_cast<long long>(pane.Paints()),
-              wall, cpu / wall);
+              wall, to_first, span, span_on_time, cpu / wall);
   window.reset();
   app::ReleaseSkin();
   return 0;

@@ -12,7 +12,8 @@ CPreviewPane::CPreviewPane(QWidget* parent) : QWidget(parent) {
 }
 
 void CPreviewPane::SetPicture(const uint8_t* pixels, int width, int height, int bits_per_pixel) {
-  ++pictures_set_;
+  last_at_ = std::chrono::steady_clock::now();
+  if (++pictures_set_ == 1) first_at_ = last_at_;
   if (!pixels || width <= 0 || height <= 0 || bits_per_pixel != 32) {
     ClearPicture();
     return;

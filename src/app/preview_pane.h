@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 
 namespace app {
@@ -26,6 +27,9 @@ class CPreviewPane : public QWidget {
   // Pictures handed over and paints done since the pane was made.
   int64_t PicturesSet() const { return pictures_set_; }
   int64_t Paints() const { return paints_; }
+  // When the first and the last of those pictures were handed over.
+  std::chrono::steady_clock::time_point FirstPictureAt() const { return first_at_; }
+  std::chrono::steady_clock::time_point LastPictureAt() const { return last_at_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -34,6 +38,7 @@ class CPreviewPane : public QWidget {
   QImage picture_;
   int64_t pictures_set_ = 0;
   int64_t paints_ = 0;
+  std::chrono::steady_clock::time_point first_at_, last_at_;
 };
 
 }  // namespace app
