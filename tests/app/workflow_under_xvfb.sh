@@ -22,31 +22,15 @@ shots=${3:-}
 
 fail() {
   echo "FAIL: $*"
-  [ -n "${DISPLAY:-}" ] && [ -n "$shots" ] && shot failure
+  [ -n "${xvfb_pid:-}" ] && [ -n "$shots" ] && shot failure
   [ -s "${work:-/nonexistent}/program.log" ] && { echo "--- program output"; tail -20 "$work/program.log"; }
   exit 1
 }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 for tool in xdotool ffmpeg ffprobe python3; do
   command -v $tool >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
 done
 [ -d "$disc/VIDEO_TS" ] || fail "no test disc at $disc"
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/xvfb_session.sh"
 
 # grab <file> <x> <y> <width> <height>: screen pixels as raw RGB.
 grab() {
@@ -79,11 +63,6 @@ if xs:
     print(min(xs), min(ys), max(xs), max(ys))
 EOF
 }
-
-mkdir -p "$work/home" "$work/out"
-printf '[Output Folder]\nValue=%s/out/\n' "$work" > "$work/home/Option.ini"
-export DORVANE_HOME="$work/home" QT_QPA_PLATFORM=xcb
-unset DBUS_SESSION_BUS_ADDRESS
 
 "$program" "$disc" >"$work/program.log" 2>&1 &
 app_pid=$!
