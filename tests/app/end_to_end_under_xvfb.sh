@@ -47,15 +47,5 @@ awk -v d="$duration" 'BEGIN { exit !(d > 11.5 && d < 12.5) }' || fail "$file las
 errors=$(ffmpeg -v error -i "$file" -f null - 2>&1)
 [ -z "$errors" ] || fail "$file does not decode cleanly: $errors"
 
-# Enter answers the message box; then the close button (785, 8) ends the program.
-xdotool windowfocus --sync "$finished" key Return
-for _ in $(seq 40); do xdotool search --name '^Successful$' >/dev/null 2>&1 || break; sleep 0.25; done
-xdotool search --name '^Successful$' >/dev/null 2>&1 && fail "Enter did not close the finish message"
-xdotool mousemove $((X + 794)) $((Y + 17)) click 1
-for _ in $(seq 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
-kill -0 "$app_pid" 2>/dev/null && fail "the close button did not end the program"
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "dorvane exited with $status"
+close_after_finish "$finished"
 echo "PASS: $(basename "$file") written and played; the program ended by its close button"

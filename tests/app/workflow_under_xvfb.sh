@@ -198,14 +198,5 @@ luma3=$(box_luma "$ch3" 1.5)   # 4.5 s into the title
 [ "$luma3" -gt 180 ] || fail "$(basename "$ch3") shows no subtitle (mean luma $luma3 where the box is)"
 [ "$luma1" -lt 100 ] || fail "$(basename "$ch1") shows a subtitle it was not given (mean luma $luma1)"
 
-# Enter answers the finish message; the close button (785, 8) ends the program.
-xdotool windowfocus --sync "$finished" key Return
-for _ in $(seq 40); do xdotool search --name '^Successful$' >/dev/null 2>&1 || break; sleep 0.25; done
-xdotool mousemove $((X + 794)) $((Y + 17)) click 1
-for _ in $(seq 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
-kill -0 "$app_pid" 2>/dev/null && fail "the close button did not end the program"
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "dorvane exited with $status"
+close_after_finish "$finished"
 echo "PASS: $(basename "$ch1") (second audio track) and $(basename "$ch3") (subtitle burnt in) written"

@@ -28,3 +28,19 @@ mkdir -p "$work/home" "$work/out"
 printf '[Output Folder]\nValue=%s/out/\n' "$work" > "$work/home/Option.ini"
 export DORVANE_HOME="$work/home" QT_QPA_PLATFORM=xcb
 unset DBUS_SESSION_BUS_ADDRESS
+
+# close_after_finish <finish message window>: Enter answers the finish message, then the main
+# window's close button (785, 8; X and Y hold the window's place) ends the program, which must
+# exit with 0. Uses the sourcing script's fail.
+close_after_finish() {
+  xdotool windowfocus --sync "$1" key Return
+  for _ in $(seq 40); do xdotool search --name '^Successful$' >/dev/null 2>&1 || break; sleep 0.25; done
+  xdotool search --name '^Successful$' >/dev/null 2>&1 && fail "Enter did not close the finish message"
+  xdotool mousemove $((X + 794)) $((Y + 17)) click 1
+  for _ in $(seq 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
+  kill -0 "$app_pid" 2>/dev/null && fail "the close button did not end the program"
+  wait "$app_pid"
+  local status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || fail "dorvane exited with $status"
+}
