@@ -9,31 +9,9 @@ program=$1
 disc=$2
 
 fail() { echo "FAIL: $*"; exit 1; }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup.sh installs it)"
 [ -d "$disc/VIDEO_TS" ] || fail "no test disc at $disc"
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display and writes its number to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
-export DISPLAY=":$(head -n1 "$work/display")"
-
-mkdir -p "$work/home" "$work/out"
-printf '[Output Folder]\nValue=%s/out/\n' "$work" > "$work/home/Option.ini"
-export DORVANE_HOME="$work/home" QT_QPA_PLATFORM=xcb
-unset DBUS_SESSION_BUS_ADDRESS
+source "$(dirname "$0")/xvfb_session.sh"
 
 "$program" "$disc" >"$work/program.log" 2>&1 &
 app_pid=$!
@@ -69,15 +47,5 @@ awk -v d="$duration" 'BEGIN { exit !(d > 11.5 && d < 12.5) }' || fail "$file las
 errors=$(ffmpeg -v error -i "$file" -f null - 2>&1)
 [ -z "$errors" ] || fail "$file does not decode cleanly: $errors"
 
-# Enter answers the message box; then the close button (785, 8) ends the program.
-xdotool windowfocus --sync "$finished" key Return
-for _ in $(seq 40); do xdotool search --name '^Successful$' >/dev/null 2>&1 || break; sleep 0.25; done
-xdotool search --name '^Successful$' >/dev/null 2>&1 && fail "Enter did not close the finish message"
-xdotool mousemove $((X + 794)) $((Y + 17)) click 1
-for _ in $(seq 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
-kill -0 "$app_pid" 2>/dev/null && fail "the close button did not end the program"
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "dorvane exited with $status"
+close_after_finish "$finished"
 echo "PASS: $(basename "$file") written and played; the program ended by its close button"

@@ -22,31 +22,15 @@ shots=${3:-}
 
 fail() {
   echo "FAIL: $*"
-  [ -n "${DISPLAY:-}" ] && [ -n "$shots" ] && shot failure
+  [ -n "${xvfb_pid:-}" ] && [ -n "$shots" ] && shot failure
   [ -s "${work:-/nonexistent}/program.log" ] && { echo "--- program output"; tail -20 "$work/program.log"; }
   exit 1
 }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 for tool in xdotool ffmpeg ffprobe python3; do
   command -v $tool >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
 done
 [ -d "$disc/VIDEO_TS" ] || fail "no test disc at $disc"
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/xvfb_session.sh"
 
 # grab <file> <x> <y> <width> <height>: screen pixels as raw RGB.
 grab() {
@@ -79,11 +63,6 @@ if xs:
     print(min(xs), min(ys), max(xs), max(ys))
 EOF
 }
-
-mkdir -p "$work/home" "$work/out"
-printf '[Output Folder]\nValue=%s/out/\n' "$work" > "$work/home/Option.ini"
-export DORVANE_HOME="$work/home" QT_QPA_PLATFORM=xcb
-unset DBUS_SESSION_BUS_ADDRESS
 
 "$program" "$disc" >"$work/program.log" 2>&1 &
 app_pid=$!
@@ -219,14 +198,5 @@ luma3=$(box_luma "$ch3" 1.5)   # 4.5 s into the title
 [ "$luma3" -gt 180 ] || fail "$(basename "$ch3") shows no subtitle (mean luma $luma3 where the box is)"
 [ "$luma1" -lt 100 ] || fail "$(basename "$ch1") shows a subtitle it was not given (mean luma $luma1)"
 
-# Enter answers the finish message; the close button (785, 8) ends the program.
-xdotool windowfocus --sync "$finished" key Return
-for _ in $(seq 40); do xdotool search --name '^Successful$' >/dev/null 2>&1 || break; sleep 0.25; done
-xdotool mousemove $((X + 794)) $((Y + 17)) click 1
-for _ in $(seq 40); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.25; done
-kill -0 "$app_pid" 2>/dev/null && fail "the close button did not end the program"
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "dorvane exited with $status"
+close_after_finish "$finished"
 echo "PASS: $(basename "$ch1") (second audio track) and $(basename "$ch3") (subtitle burnt in) written"
