@@ -123,13 +123,15 @@ def message_icon(kind):
 
 
 def check_icon(checked):
-    size = 14
+    # A 12-pixel box with 3 transparent pixels on its right: the caption beside it is centred in
+    # what is left of the check box, and fills it almost to the edge, so the gap lives here.
+    box, pad = 12, 3
     if checked:
-        body = (f'<rect x="0.5" y="0.5" width="13" height="13" rx="3" fill="{P("accent")}" stroke="{P("accent_dark")}"/>'
-                + f'<g transform="translate(1 1)">{glyph("check", 12, "#ffffff", 2.6)}</g>')
+        body = (f'<rect x="0.5" y="0.5" width="{box-1}" height="{box-1}" rx="2.5" fill="{P("accent")}" stroke="{P("accent_dark")}"/>'
+                + f'<g transform="translate(1 1)">{glyph("check", box-2, "#ffffff", 3.2)}</g>')
     else:
-        body = f'<rect x="0.5" y="0.5" width="13" height="13" rx="3" fill="{P("card")}" stroke="{P("line_dark")}"/>'
-    return svg(size, size, body)
+        body = f'<rect x="0.5" y="0.5" width="{box-1}" height="{box-1}" rx="2.5" fill="{P("card")}" stroke="{P("line_dark")}"/>'
+    return svg(box + pad, box, body)
 
 
 def tree_icon(kind):
