@@ -210,6 +210,7 @@ void CMainDialog::InitControls() {
   list_.set_range_slider(range_adapter_.get());
 
   SkinControls();
+  controls_.widget(kIdSeekSlider)->setCursor(Qt::PointingHandCursor);  // the hand over the seek slider
   controls_.widget(kIdPreviewPane)->hide();
   controls_.bind<FadeInPicture>(kIdFadeIn)->Start(BitmapNumber(190), 100);
   controls_.widget(kIdOutputFolder)->setEnabled(false);

@@ -10,8 +10,11 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "app/about_dialog.h"
 #include "app/app_icon.h"
+#include "app/control_classes.h"
 #include "app/main_dialog.h"
+#include "app/main_dialog_template.h"
 #include "qt_environment.h"
 
 namespace app {
@@ -92,6 +95,22 @@ TEST(DesktopIntegration, DraggedPlainFileIsRefused) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
   EXPECT_FALSE(drag_over(*window, file.fileName()).accepted);
+}
+
+// The pointer is a hand over the seek slider and the about box's links, a wait cursor over the
+// progress bar, and the plain arrow over the buttons.
+TEST(DesktopIntegration, PointerShapesWhereTheWindowsSaySo) {
+  ScopedHome home;
+  auto window = make_window();
+  EXPECT_EQ(window->controls().widget(kIdSeekSlider)->cursor().shape(), Qt::PointingHandCursor);
+  for (int id : {kIdOpen, kIdStartConverting, kIdClose, kIdShutdown})
+    EXPECT_EQ(window->controls().widget(id)->cursor().shape(), Qt::ArrowCursor) << id;
+  CAboutDialog about(window.get());
+  for (int id : {kAbSiteLink, kAbSupportLink})
+    EXPECT_EQ(about.controls().widget(id)->cursor().shape(), Qt::PointingHandCursor) << id;
+  QWidget parent;
+  BitmapProgressBar bar(&parent, 100, 186, nullptr);
+  EXPECT_EQ(bar.cursor().shape(), Qt::WaitCursor);
 }
 
 }  // namespace
