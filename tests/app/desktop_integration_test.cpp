@@ -22,21 +22,6 @@ namespace {
 
 using app_test::ScopedHome;
 
-class NoInhibitors final : public PowerInhibitors {
- public:
-  void take() override {}
-  void release() override {}
-};
-
-std::unique_ptr<CMainDialog> make_window() {
-  app_test::application();
-  MainDialogServices services;
-  services.inhibitors = std::make_unique<NoInhibitors>();
-  auto window = std::make_unique<CMainDialog>(std::move(services));
-  window->show();
-  return window;
-}
-
 TEST(DesktopIntegration, IconIsDrawnAtEverySizeAPanelAsksFor) {
   app_test::application();
   const QIcon icon = ApplicationIcon();
@@ -49,7 +34,7 @@ TEST(DesktopIntegration, IconIsDrawnAtEverySizeAPanelAsksFor) {
     EXPECT_EQ(qAlpha(image.pixel(side / 2, side / 2)), 255);
   }
   ScopedHome home;
-  auto window = make_window();
+  auto window = app_test::shown_main_window();
   EXPECT_TRUE(window->windowIcon().availableSizes().contains(QSize(256, 256)));
 }
 
@@ -74,7 +59,7 @@ TEST(DesktopIntegration, DraggedDiscFolderIsTakenAsACopyAndOpenedOnTheDrop) {
   ScopedHome home;
   const QString disc = QString::fromUtf8(DORVANE_TEST_DISCS) + QStringLiteral("/ntsc_4x3");
   ASSERT_TRUE(std::filesystem::exists((disc + QStringLiteral("/VIDEO_TS")).toStdString())) << "no generated test discs";
-  auto window = make_window();
+  auto window = app_test::shown_main_window();
   const Dragged dragged = drag_over(*window, disc);
   EXPECT_TRUE(dragged.accepted);
   EXPECT_EQ(dragged.action, Qt::CopyAction);  // the disc is read, never moved
@@ -89,7 +74,7 @@ TEST(DesktopIntegration, DraggedDiscFolderIsTakenAsACopyAndOpenedOnTheDrop) {
 
 TEST(DesktopIntegration, DraggedPlainFileIsRefused) {
   ScopedHome home;
-  auto window = make_window();
+  auto window = app_test::shown_main_window();
   QTemporaryDir dir;
   QFile file(dir.filePath(QStringLiteral("notes.txt")));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -101,7 +86,7 @@ TEST(DesktopIntegration, DraggedPlainFileIsRefused) {
 // progress bar, and the plain arrow over the buttons.
 TEST(DesktopIntegration, PointerShapesWhereTheWindowsSaySo) {
   ScopedHome home;
-  auto window = make_window();
+  auto window = app_test::shown_main_window();
   EXPECT_EQ(window->controls().widget(kIdSeekSlider)->cursor().shape(), Qt::PointingHandCursor);
   for (int id : {kIdOpen, kIdStartConverting, kIdClose, kIdShutdown})
     EXPECT_EQ(window->controls().widget(id)->cursor().shape(), Qt::ArrowCursor) << id;

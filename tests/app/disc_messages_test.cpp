@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 using app_test::MessageBoxAnswerer;
 using app_test::ScopedHome;
 
-class NoInhibitors final : public PowerInhibitors {
- public:
-  void take() override {}
-  void release() override {}
-};
-
 // A copy of the generated two-set disc with an information file and its backup replaced by the
 // fixture `damaged` ("A3.VTS_01_0.IFO" replaces VTS_01_0.IFO and .BUP; none: the disc stays whole).
 std::string disc_copy(const QTemporaryDir& dir, const char* damaged) {
@@ -46,18 +40,14 @@ struct Opened {
 };
 
 Opened open_in_window(const std::string& disc) {
-  app_test::application();
-  MainDialogServices services;
-  services.inhibitors = std::make_unique<NoInhibitors>();
-  CMainDialog window(std::move(services));
-  window.show();
+  const auto window = app_test::shown_main_window();
   QStringList messages;
   MessageBoxAnswerer answer([&](const QString& text) {
     messages << text;
     return 1;
   });
-  const OpenDiscResult result = window.OpenDiscAt(QString::fromStdString(disc));
-  return {result, messages, window.source_list().tree().shown_row_count(), window.input_enabled()};
+  const OpenDiscResult result = window->OpenDiscAt(QString::fromStdString(disc));
+  return {result, messages, window->source_list().tree().shown_row_count(), window->input_enabled()};
 }
 
 TEST(DiscMessages, LeftOutTitleSetIsToldInAWarningBox) {
