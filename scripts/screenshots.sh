@@ -86,7 +86,7 @@ done
 xdotool mousemove $((X + 761)) $((Y + 581)) click 1
 xdotool mousemove 0 0
 for _ in $(seq 100); do xdotool search --name '^Converting$' >/dev/null 2>&1 && break; sleep 0.05; done
-sleep 0.3
+sleep 0.8  # past the first progress report (every half second)
 grab "$out/main-converting.png" "$window"
 for _ in $(seq 200); do box=$(xdotool search --name '^Successful$' 2>/dev/null | head -n1) && [ -n "$box" ] && break; sleep 0.1; done
 grab "$out/message-box.png" "$box"

@@ -236,7 +236,8 @@ def progress_background():
     body = (f'<rect width="{w}" height="{h}" fill="{P("window")}"/>'
             f'<rect width="{w}" height="16" fill="{P("header_a")}"/>'
             f'<rect x="0.5" y="0.5" width="{w-1}" height="{h-1}" fill="none" stroke="{P("line_dark")}"/>'
-            f'<g transform="translate(23 18)">{round_icon_body("convert", 36, P("accent"))}</g>')
+            # Clear of the bar below it (y 53) and the caption beside it (x 70).
+            f'<g transform="translate(28 19)">{round_icon_body("convert", 30, P("accent"))}</g>')
     return svg(w, h, body)
 
 
