@@ -68,9 +68,8 @@ std::vector<int> InkRows(const QImage& image) {
   return rows;
 }
 
-// A label at `geometry` on a white, shown parent.
+// A label at `geometry` on a white, shown parent (made after the application).
 CSkinLabel* label_on_white(QWidget& parent, const QString& text, const QRect& geometry) {
-  controls_test::EnsureApplication();
   parent.setAutoFillBackground(true);
   parent.setPalette(QPalette(Qt::white));
   parent.resize(200, 80);
@@ -81,6 +80,7 @@ CSkinLabel* label_on_white(QWidget& parent, const QString& text, const QRect& ge
 }
 
 TEST(SkinLabel, TwoLinesPaintedOneLineHeightPlusOneApart) {
+  controls_test::EnsureApplication();
   QWidget parent;
   auto* label = label_on_white(parent, QStringLiteral("Hello"), QRect(10, 10, 150, 60));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
@@ -103,6 +103,7 @@ TEST(SkinLabel, TwoLinesPaintedOneLineHeightPlusOneApart) {
 
 // The label clips its top row away; the tallest letters of its first line sit below it, whole.
 TEST(SkinLabel, TallLettersKeepTheirTopRow) {
+  controls_test::EnsureApplication();
   QWidget parent;
   label_on_white(parent, QStringLiteral("Profile Settings: fl|"), QRect(10, 10, 150, 19));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
