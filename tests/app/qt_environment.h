@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "app/main_dialog.h"
 
 namespace app_test {
 
@@ -53,5 +56,8 @@ class Poller {
   QTimer timer_;
   bool done_ = false;
 };
+
+// A main window, shown, whose power guard takes nothing from the desktop's D-Bus.
+std::unique_ptr<app::CMainDialog> shown_main_window();
 
 }  // namespace app_test
