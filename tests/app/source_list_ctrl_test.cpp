@@ -218,6 +218,9 @@ TEST_F(SourceListWindow, EmptyListTakesNoKeysAndStartConvertingDoesNothing) {
     SCOPED_TRACE(state);
     if (std::string(state) == "DiscListingNoTitles") {
       ASSERT_EQ(window_->OpenDiscAt(QString::fromStdString(no_titles)), OpenDiscResult::Loaded);
+      // Opening says why nothing is listed; what follows must add no message of its own.
+      EXPECT_EQ(answer.seen.size(), 1) << answer.seen.join('|').toStdString();
+      answer.seen.clear();
     }
     ASSERT_EQ(Tree().node_count(), 0u);
     list_->setFocus();
