@@ -83,7 +83,7 @@ grab "$out/main-disc-loaded.png" "$window"
 # the keypad's + expands it.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 200)) $((Y + 378)) click 1
-sleep 0.2
+sleep 0.3
 xdotool key KP_Add
 xdotool mousemove 0 0
 sleep 0.3
@@ -94,12 +94,19 @@ xdotool mousemove 0 0
 sleep 0.5
 grab "$out/main-list-chooser.png" "$window"
 xdotool key Escape
-sleep 0.2
-# A long conversion: tick every row by selecting them all in the list, then start.
+sleep 0.3
+# A longer conversion: besides the longest title, already ticked, tick the first and the last
+# title (select each by its name, tick it with the space bar), then start.
 eval "$(xdotool getwindowgeometry --shell "$window")"
+for row_y in 378 418; do
+  xdotool mousemove $((X + 200)) $((Y + row_y)) click 1
+  sleep 0.2
+  xdotool key space
+done
 xdotool mousemove $((X + 761)) $((Y + 581)) click 1
+xdotool mousemove 0 0
 for _ in $(seq 100); do xdotool search --name '^Converting$' >/dev/null 2>&1 && break; sleep 0.05; done
-sleep 0.4
+sleep 0.8  # past the first progress report (every half second)
 grab "$out/main-converting.png" "$window"
 for _ in $(seq 200); do box=$(xdotool search --name '^Successful$' 2>/dev/null | head -n1) && [ -n "$box" ] && break; sleep 0.1; done
 grab "$out/message-box.png" "$box"

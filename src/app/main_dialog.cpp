@@ -27,7 +27,6 @@
 #include "app/window_host.h"
 #include "platform/registry.h"
 #include "dvd/disc_services.h"
-#include "dvd/dvd_reader.h"
 #include "platform/system_services.h"
 
 namespace app {
@@ -204,6 +203,7 @@ void CMainDialog::InitControls() {
   list_.set_range_slider(preview_.get());
 
   SkinControls();
+  controls_.widget(kIdSeekSlider)->setCursor(Qt::PointingHandCursor);  // the hand over the seek slider
   controls_.widget(kIdPreviewPane)->hide();
   controls_.bind<FadeInPicture>(kIdFadeIn)->Start(BitmapNumber(190), 100);
   controls_.widget(kIdOutputFolder)->setEnabled(false);
@@ -315,7 +315,7 @@ OpenDiscResult CMainDialog::RunOpen(platform::FolderPicker& picker) {
   const OpenDiscResult result = open_disc(list_, picker, *host_, services_, reader_library_catalogue());
   --busy_;
   controls_.bind<SourceListCtrl>(kIdSourceList)->rows_changed();  // chapter rows arrive without a notice
-  if (result == OpenDiscResult::Loaded) TellDiscMessages(*host_, dvd::library_disc_messages());
+  if (result == OpenDiscResult::Loaded) TellDiscMessages(*host_, DiscMessagesAfterOpen(list_));
   return result;
 }
 

@@ -10,29 +10,17 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "app/about_dialog.h"
 #include "app/app_icon.h"
+#include "app/control_classes.h"
 #include "app/main_dialog.h"
+#include "app/main_dialog_template.h"
 #include "qt_environment.h"
 
 namespace app {
 namespace {
 
 using app_test::ScopedHome;
-
-class NoInhibitors final : public PowerInhibitors {
- public:
-  void take() override {}
-  void release() override {}
-};
-
-std::unique_ptr<CMainDialog> make_window() {
-  app_test::application();
-  MainDialogServices services;
-  services.inhibitors = std::make_unique<NoInhibitors>();
-  auto window = std::make_unique<CMainDialog>(std::move(services));
-  window->show();
-  return window;
-}
 
 TEST(DesktopIntegration, IconIsDrawnAtEverySizeAPanelAsksFor) {
   app_test::application();
@@ -46,7 +34,7 @@ TEST(DesktopIntegration, IconIsDrawnAtEverySizeAPanelAsksFor) {
     EXPECT_EQ(qAlpha(image.pixel(side / 2, side / 2)), 255);
   }
   ScopedHome home;
-  auto window = make_window();
+  auto window = app_test::shown_main_window();
   EXPECT_TRUE(window->windowIcon().availableSizes().contains(QSize(256, 256)));
 }
 
@@ -71,7 +59,7 @@ TEST(DesktopIntegration, DraggedDiscFolderIsTakenAsACopyAndOpenedOnTheDrop) {
   ScopedHome home;
   const QString disc = QString::fromUtf8(DORVANE_TEST_DISCS) + QStringLiteral("/ntsc_4x3");
   ASSERT_TRUE(std::filesystem::exists((disc + QStringLiteral("/VIDEO_TS")).toStdString())) << "no generated test discs";
-  auto window = make_window();
+  auto window = app_test::shown_main_window();
   const Dragged dragged = drag_over(*window, disc);
   EXPECT_TRUE(dragged.accepted);
   EXPECT_EQ(dragged.action, Qt::CopyAction);  // the disc is read, never moved
@@ -86,12 +74,28 @@ TEST(DesktopIntegration, DraggedDiscFolderIsTakenAsACopyAndOpenedOnTheDrop) {
 
 TEST(DesktopIntegration, DraggedPlainFileIsRefused) {
   ScopedHome home;
-  auto window = make_window();
+  auto window = app_test::shown_main_window();
   QTemporaryDir dir;
   QFile file(dir.filePath(QStringLiteral("notes.txt")));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
   EXPECT_FALSE(drag_over(*window, file.fileName()).accepted);
+}
+
+// The pointer is a hand over the seek slider and the about box's links, a wait cursor over the
+// progress bar, and the plain arrow over the buttons.
+TEST(DesktopIntegration, PointerShapesWhereTheWindowsSaySo) {
+  ScopedHome home;
+  auto window = app_test::shown_main_window();
+  EXPECT_EQ(window->controls().widget(kIdSeekSlider)->cursor().shape(), Qt::PointingHandCursor);
+  for (int id : {kIdOpen, kIdStartConverting, kIdClose, kIdShutdown})
+    EXPECT_EQ(window->controls().widget(id)->cursor().shape(), Qt::ArrowCursor) << id;
+  CAboutDialog about(window.get());
+  for (int id : {kAbSiteLink, kAbSupportLink})
+    EXPECT_EQ(about.controls().widget(id)->cursor().shape(), Qt::PointingHandCursor) << id;
+  QWidget parent;
+  BitmapProgressBar bar(&parent, 100, 186, nullptr);
+  EXPECT_EQ(bar.cursor().shape(), Qt::WaitCursor);
 }
 
 }  // namespace

@@ -8,14 +8,10 @@ set -u
 program=$1
 disc=$2
 
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
+fail() { echo "FAIL: $*"; exit 1; }
+command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup.sh installs it)"
 [ -d "$disc/VIDEO_TS" ] || fail "no test disc at $disc"
-start_xvfb
-
-mkdir -p "$work/home" "$work/out"
-printf '[Output Folder]\nValue=%s/out/\n' "$work" > "$work/home/Option.ini"
-export DORVANE_HOME="$work/home" QT_QPA_PLATFORM=xcb
-unset DBUS_SESSION_BUS_ADDRESS
+source "$(dirname "$0")/xvfb_session.sh"
 
 "$program" "$disc" >"$work/program.log" 2>&1 &
 app_pid=$!
@@ -51,5 +47,5 @@ awk -v d="$duration" 'BEGIN { exit !(d > 11.5 && d < 12.5) }' || fail "$file las
 errors=$(ffmpeg -v error -i "$file" -f null - 2>&1)
 [ -z "$errors" ] || fail "$file does not decode cleanly: $errors"
 
-answer_and_close "$finished"
+close_after_finish "$finished"
 echo "PASS: $(basename "$file") written and played; the program ended by its close button"

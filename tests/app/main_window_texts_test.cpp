@@ -15,21 +15,6 @@ namespace {
 
 using app_test::ScopedHome;
 
-class NoInhibitors final : public PowerInhibitors {
- public:
-  void take() override {}
-  void release() override {}
-};
-
-std::unique_ptr<CMainDialog> make_window() {
-  app_test::application();
-  MainDialogServices services;
-  services.inhibitors = std::make_unique<NoInhibitors>();
-  auto window = std::make_unique<CMainDialog>(std::move(services));
-  window->show();
-  return window;
-}
-
 // The shown controls of the page other than `self` that share a row with `r` and start inside
 // or right of it: the first of them is where a text must stop.
 int next_control_left(const CMainDialog& window, const QWidget* self, const QRect& r) {
@@ -46,7 +31,7 @@ int next_control_left(const CMainDialog& window, const QWidget* self, const QRec
 
 TEST(MainWindowTexts, LabelsEndBeforeTheControlBesideThem) {
   ScopedHome home;
-  auto window = make_window();
+  auto window = app_test::shown_main_window();
   int checked = 0;
   for (auto* label : window->page()->findChildren<SkinLabel*>(Qt::FindDirectChildrenOnly)) {
     if (!label->isVisibleTo(window->page()) || label->Text().isEmpty()) continue;
@@ -67,7 +52,7 @@ TEST(MainWindowTexts, LabelsEndBeforeTheControlBesideThem) {
 
 TEST(MainWindowTexts, CaptionsStayOnOneLineInsideTheirButtons) {
   ScopedHome home;
-  auto window = make_window();
+  auto window = app_test::shown_main_window();
   int checked = 0;
   for (auto* button : window->page()->findChildren<SkinButton*>(Qt::FindDirectChildrenOnly)) {
     if (!button->isVisibleTo(window->page()) || button->text().isEmpty()) continue;

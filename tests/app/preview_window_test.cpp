@@ -26,9 +26,9 @@ namespace {
 
 using app_test::MessageBoxAnswerer;
 using app_test::Poller;
-using app_test::NoInhibitors;
 using app_test::ScopedHome;
-using app_test::test_disc;
+
+std::string test_disc(const char* name) { return std::string(DORVANE_TEST_DISCS) + "/" + name; }
 
 constexpr double kNtscFrame = 1001.0 / 30000;
 
@@ -46,10 +46,8 @@ class PreviewWindowTest : public ::testing::Test {
     out_ = home_.path().toStdString() + "/out/";
     home_.write_settings("[Output Folder]\nValue=" + out_ + "\n[Frame Rate]\nValue=3\n");  // the disc's 29.97
     MainDialogServices services;
-    services.inhibitors = std::make_unique<NoInhibitors>();
     services.preview.open_sound = [] { return platform::make_sound_output(false); };
-    window_ = std::make_unique<CMainDialog>(std::move(services));
-    window_->show();
+    window_ = app_test::shown_main_window(std::move(services));
     list_ = window_->controls().bind<SourceListCtrl>(kIdSourceList);
     slider_ = window_->controls().bind<RangeSlider>(kIdRangeSlider);
     ASSERT_NE(slider_, nullptr) << "the window's range slider is the two-thumb slider";

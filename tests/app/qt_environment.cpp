@@ -24,6 +24,24 @@ QApplication& application() {
 }
 
 namespace {
+
+class NoInhibitors final : public app::PowerInhibitors {
+ public:
+  void take() override {}
+  void release() override {}
+};
+
+}  // namespace
+
+std::unique_ptr<app::CMainDialog> shown_main_window(app::MainDialogServices services) {
+  application();
+  if (!services.inhibitors) services.inhibitors = std::make_unique<NoInhibitors>();
+  auto window = std::make_unique<app::CMainDialog>(std::move(services));
+  window->show();
+  return window;
+}
+
+namespace {
 // Made before any test runs, so that widgets can be built in fixtures.
 [[maybe_unused]] const bool kApplicationMade = (application(), true);
 }  // namespace

@@ -6,21 +6,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "app/power_timeout_guard.h"
+#include "app/main_dialog.h"
 
 namespace app_test {
-
-// The main window's power guard without the desktop's D-Bus.
-class NoInhibitors final : public app::PowerInhibitors {
- public:
-  void take() override {}
-  void release() override {}
-};
-
-// The folder of generated test disc `name` ("ntsc_4x3").
-inline std::string test_disc(const char* name) { return std::string(DORVANE_TEST_DISCS) + "/" + name; }
 
 QApplication& application();
 
@@ -65,5 +56,9 @@ class Poller {
   QTimer timer_;
   bool done_ = false;
 };
+
+// A main window, shown, whose power guard takes nothing from the desktop's D-Bus (unless
+// `services` brings a guard of its own).
+std::unique_ptr<app::CMainDialog> shown_main_window(app::MainDialogServices services = {});
 
 }  // namespace app_test

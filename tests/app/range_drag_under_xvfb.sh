@@ -13,12 +13,10 @@ program=$1
 cli=$2
 disc=$3
 
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
+fail() { echo "FAIL: $*"; exit 1; }
+command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup.sh installs it)"
 [ -d "$disc/VIDEO_TS" ] || fail "no test disc at $disc"
-
-mkdir -p "$work/home" "$work/out"
-export DORVANE_HOME="$work/home"
-unset DBUS_SESSION_BUS_ADDRESS
+source "$(dirname "$0")/xvfb_session.sh"
 
 # Where the chapter lies on the title, as the list and the slider get it from the disc.
 read -r title_seconds chapter_start chapter_end < <("$cli" titles "$disc" --json | python3 -c '
@@ -27,11 +25,8 @@ title = json.load(sys.stdin)["title_sets"][0]["titles"][0]
 chapter = title["chapters"][1]
 print(title["duration"], chapter["start"], chapter["end"])') || fail "dorvane-cli could not list $disc"
 
-start_xvfb
-export QT_QPA_PLATFORM=xcb
-
 # Output at the disc's own 29.97 frames a second, so output picture i is the disc's frame first + i.
-printf '[Output Folder]\nValue=%s/out/\n[Frame Rate]\nValue=3\n' "$work" > "$work/home/Option.ini"
+printf '[Frame Rate]\nValue=3\n' >> "$work/home/Option.ini"
 "$program" "$disc" >"$work/program.log" 2>&1 &
 app_pid=$!
 
@@ -108,5 +103,5 @@ if problems:
 print(f"range {start:.3f} to {end:.3f} s: first frame {first}, flash at picture {flash}, {video:.3f} s of video")
 EOF
 
-answer_and_close "$finished"
+close_after_finish "$finished"
 echo "PASS: $(basename "$file") covers the dragged range"

@@ -12,17 +12,27 @@
 #include "app/control_classes.h"
 #include "app/main_dialog.h"
 #include "app/main_dialog_template.h"
+#include "app/progress_dialog.h"
 #include "controls/cell_editors.h"
 #include "dvd/source_list.h"
+#include "frameserver/frame_server.h"
 #include "qt_environment.h"
 
 namespace app {
 namespace {
 
 using app_test::MessageBoxAnswerer;
-using app_test::NoInhibitors;
+using app_test::Poller;
 using app_test::ScopedHome;
-using app_test::test_disc;
+
+// The window's power guard without the desktop's D-Bus.
+class NoInhibitors final : public PowerInhibitors {
+ public:
+  void take() override {}
+  void release() override {}
+};
+
+std::string test_disc(const char* name) { return std::string(DORVANE_TEST_DISCS) + "/" + name; }
 
 class SourceListWindow : public ::testing::Test {
  protected:
@@ -208,6 +218,9 @@ TEST_F(SourceListWindow, EmptyListTakesNoKeysAndStartConvertingDoesNothing) {
     SCOPED_TRACE(state);
     if (std::string(state) == "DiscListingNoTitles") {
       ASSERT_EQ(window_->OpenDiscAt(QString::fromStdString(no_titles)), OpenDiscResult::Loaded);
+      // Opening says why nothing is listed; what follows must add no message of its own.
+      EXPECT_EQ(answer.seen.size(), 1) << answer.seen.join('|').toStdString();
+      answer.seen.clear();
     }
     ASSERT_EQ(Tree().node_count(), 0u);
     list_->setFocus();
@@ -261,6 +274,36 @@ TEST_F(SourceListWindow, TitleWithoutAudioOrSubtitlesHasEmptyChoosers) {
     EXPECT_EQ(Item(row).cells[kSubtitleKey], kNoSubtitle);
     EXPECT_EQ(Text(row, end.column), QString::fromUtf8(end.column == 2 ? kNoAudioTrack : kNoSubtitle));
   }
+}
+
+// Chapter 2 of short_chapter is too short for a row, so the list goes from "Chapter 01" to
+// "Chapter 03"; converting that row through the window says and writes chapter 3 as well.
+TEST_F(SourceListWindow, ChapterAfterAShortOneConvertsUnderItsOwnNumber) {
+  frameserver::install_frame_server();
+  window_->settings().output_folder = home_.path().toStdString() + "/out/";
+  Open("short_chapter");
+  QTest::mouseClick(list_, Qt::LeftButton, Qt::NoModifier, list_->PlusBoxRect(0).center());
+  ASSERT_EQ(list_->Rows().RowCount(), 4);
+  ASSERT_EQ(Text(2, 0), QStringLiteral("Chapter 03"));
+  QTest::mouseClick(list_, Qt::LeftButton, Qt::NoModifier, list_->CheckBoxRect(0).center());  // the title off
+  QTest::mouseClick(list_, Qt::LeftButton, Qt::NoModifier, list_->CheckBoxRect(2).center());
+  ASSERT_EQ(Item(0).checked, 0);
+  ASSERT_EQ(Item(2).checked, 1);
+
+  MessageBoxAnswerer answer([](const QString&) { return 1; });
+  QStringList captions;
+  Poller watch([&] {
+    if (window_->progress().active() && !captions.contains(window_->progress().caption_text()))
+      captions << window_->progress().caption_text();
+    return false;
+  });
+  EXPECT_EQ(window_->OnStartConverting(), convert::QueueOutcome::Finished) << answer.seen.join('|').toStdString();
+  EXPECT_EQ(captions.join('|').toStdString(), "Converting Chapter 3 in Title01.01 ...");
+  const std::vector<convert::ItemResult>& results = window_->queue().results();
+  ASSERT_EQ(results.size(), 1u);
+  const std::string& file = results[0].output_path;
+  EXPECT_TRUE(file.ends_with("_Title01.01_Chapter03.mp4")) << file;
+  EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }
 
 }  // namespace

@@ -22,18 +22,15 @@ shots=${3:-}
 
 fail() {
   echo "FAIL: $*"
-  [ -n "${DISPLAY:-}" ] && [ -n "$shots" ] && shot failure
+  [ -n "${xvfb_pid:-}" ] && [ -n "$shots" ] && shot failure
   [ -s "${work:-/nonexistent}/program.log" ] && { echo "--- program output"; tail -20 "$work/program.log"; }
   exit 1
 }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 77; }
 for tool in xdotool ffmpeg ffprobe python3; do
   command -v $tool >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
 done
 [ -d "$disc/VIDEO_TS" ] || fail "no test disc at $disc"
-
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
-start_xvfb
+source "$(dirname "$0")/xvfb_session.sh"
 
 # grab <file> <x> <y> <width> <height>: screen pixels as raw RGB.
 grab() {
@@ -66,11 +63,6 @@ if xs:
     print(min(xs), min(ys), max(xs), max(ys))
 EOF
 }
-
-mkdir -p "$work/home" "$work/out"
-printf '[Output Folder]\nValue=%s/out/\n' "$work" > "$work/home/Option.ini"
-export DORVANE_HOME="$work/home" QT_QPA_PLATFORM=xcb
-unset DBUS_SESSION_BUS_ADDRESS
 
 "$program" "$disc" >"$work/program.log" 2>&1 &
 app_pid=$!
@@ -206,5 +198,5 @@ luma3=$(box_luma "$ch3" 1.5)   # 4.5 s into the title
 [ "$luma3" -gt 180 ] || fail "$(basename "$ch3") shows no subtitle (mean luma $luma3 where the box is)"
 [ "$luma1" -lt 100 ] || fail "$(basename "$ch1") shows a subtitle it was not given (mean luma $luma1)"
 
-answer_and_close "$finished"
+close_after_finish "$finished"
 echo "PASS: $(basename "$ch1") (second audio track) and $(basename "$ch3") (subtitle burnt in) written"

@@ -68,15 +68,21 @@ std::vector<int> InkRows(const QImage& image) {
   return rows;
 }
 
-TEST(SkinLabel, TwoLinesPaintedOneLineHeightPlusOneApart) {
-  controls_test::EnsureApplication();
-  QWidget parent;
+// A label at `geometry` on a white, shown parent (made after the application).
+CSkinLabel* label_on_white(QWidget& parent, const QString& text, const QRect& geometry) {
   parent.setAutoFillBackground(true);
   parent.setPalette(QPalette(Qt::white));
   parent.resize(200, 80);
-  auto* label = new CSkinLabel(QStringLiteral("Hello"), &parent);
-  label->setGeometry(10, 10, 150, 60);
+  auto* label = new CSkinLabel(text, &parent);
+  label->setGeometry(geometry);
   parent.show();
+  return label;
+}
+
+TEST(SkinLabel, TwoLinesPaintedOneLineHeightPlusOneApart) {
+  controls_test::EnsureApplication();
+  QWidget parent;
+  auto* label = label_on_white(parent, QStringLiteral("Hello"), QRect(10, 10, 150, 60));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
   const std::vector<int> one = InkRows(parent.grab(QRect(10, 10, 150, 60)).toImage());
   ASSERT_FALSE(one.empty());
@@ -99,12 +105,7 @@ TEST(SkinLabel, TwoLinesPaintedOneLineHeightPlusOneApart) {
 TEST(SkinLabel, TallLettersKeepTheirTopRow) {
   controls_test::EnsureApplication();
   QWidget parent;
-  parent.setAutoFillBackground(true);
-  parent.setPalette(QPalette(Qt::white));
-  parent.resize(200, 40);
-  auto* label = new CSkinLabel(QStringLiteral("Profile Settings: fl|"), &parent);
-  label->setGeometry(10, 10, 150, 19);
-  parent.show();
+  label_on_white(parent, QStringLiteral("Profile Settings: fl|"), QRect(10, 10, 150, 19));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
   const std::vector<int> rows = InkRows(parent.grab(QRect(10, 10, 150, 19)).toImage());
   ASSERT_FALSE(rows.empty());

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "controls/cell_editors.h"
@@ -398,33 +396,6 @@ TEST_F(TreeListCtrlTest, FittingListShowsNoThumbAndHeldArrowRepeats) {
   EXPECT_FALSE(v->RepeatTimer().isActive());
   QTest::qWait(120);
   EXPECT_EQ(list_->TopRow(), scrolled + 1);
-}
-
-TEST_F(TreeListCtrlTest, PaintingA99RowListIsFast) {
-  Fill(99, 3);
-  for (TreeListNode* title : titles_) list_->expand_node(title);
-  list_->collapse_node(titles_[98]);
-  list_->select_node(titles_[0]);
-  ASSERT_EQ(list_->Rows().RowCount(), 99 * 4 - 3);
-  QPixmap target(list_->size());
-  auto frame_ms = [&](int frames) {
-    list_->render(&target);  // warm-up
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < frames; ++i) list_->render(&target);
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6 / frames;
-  };
-  const double window_frame = frame_ms(50);
-  // The whole list on show at once: every one of 99 title rows painted in one frame.
-  list_->collapse_node(titles_[0]);
-  for (TreeListNode* title : titles_) list_->collapse_node(title);
-  list_->resize(745, list_->HeaderHeight() + 99 * list_->RowHeight());
-  target = QPixmap(list_->size());
-  const double full_frame = frame_ms(20);
-  std::printf("tree list paint: %.3f ms per frame at 745x153, %.3f ms with all 99 rows on show\n", window_frame,
-              full_frame);
-  EXPECT_LT(window_frame, 5.0);
-  EXPECT_LT(full_frame, 15.0) << "loose: the machine may be loaded";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "dvd/disc_services.h"
 #include "dvd/dvd_reader.h"
 #include "dvd/open_disc.h"
+#include "dvd/unlisted_disc.h"
 #include "platform/system_services.h"
 
 namespace cli {
@@ -50,22 +51,10 @@ bool load_disc(SourceList& list, const std::string& folder, OpenDiscHost& host, 
   if (list.tree().node_count() > 0) return true;
 
   // Nothing listed: a disc of short titles only, or one that cannot be read at all.
-  std::string error;
-  const std::unique_ptr<dvd::Disc> disc = dvd::Disc::open(path, &error);
-  if (!disc) {
-    std::fprintf(stderr, "dorvane-cli: %s: %s\n", folder.c_str(), error.c_str());
-    return false;
-  }
-  int unreadable = 0;
-  for (int s = 0; s < disc->title_set_count(); ++s) unreadable += disc->title_set(s).titles.empty() ? 1 : 0;
-  if (disc->title_set_count() == 0 || unreadable == disc->title_set_count()) {
-    std::fprintf(stderr, "dorvane-cli: %s: %s\n", folder.c_str(),
-                 disc->title_set_count() == 0
-                     ? "the disc lists no title sets"
-                     : ("none of the disc's " + std::to_string(unreadable) + " title sets can be read").c_str());
-    return false;
-  }
-  return true;
+  const std::string problem = dvd::unlisted_disc_problem(path);
+  if (problem.empty()) return true;
+  std::fprintf(stderr, "dorvane-cli: %s: %s\n", folder.c_str(), problem.c_str());
+  return false;
 }
 
 TreeNode* find_title(const SourceList& list, int set_number, int title_number) {

@@ -123,13 +123,15 @@ def message_icon(kind):
 
 
 def check_icon(checked):
-    size = 14
+    # A 12-pixel box with 3 transparent pixels on its right: the caption beside it is centred in
+    # what is left of the check box, and fills it almost to the edge, so the gap lives here.
+    box, pad = 12, 3
     if checked:
-        body = (f'<rect x="0.5" y="0.5" width="13" height="13" rx="3" fill="{P("accent")}" stroke="{P("accent_dark")}"/>'
-                + f'<g transform="translate(1 1)">{glyph("check", 12, "#ffffff", 2.6)}</g>')
+        body = (f'<rect x="0.5" y="0.5" width="{box-1}" height="{box-1}" rx="2.5" fill="{P("accent")}" stroke="{P("accent_dark")}"/>'
+                + f'<g transform="translate(1 1)">{glyph("check", box-2, "#ffffff", 3.2)}</g>')
     else:
-        body = f'<rect x="0.5" y="0.5" width="13" height="13" rx="3" fill="{P("card")}" stroke="{P("line_dark")}"/>'
-    return svg(size, size, body)
+        body = f'<rect x="0.5" y="0.5" width="{box-1}" height="{box-1}" rx="2.5" fill="{P("card")}" stroke="{P("line_dark")}"/>'
+    return svg(box + pad, box, body)
 
 
 def tree_icon(kind):
@@ -234,7 +236,8 @@ def progress_background():
     body = (f'<rect width="{w}" height="{h}" fill="{P("window")}"/>'
             f'<rect width="{w}" height="16" fill="{P("header_a")}"/>'
             f'<rect x="0.5" y="0.5" width="{w-1}" height="{h-1}" fill="none" stroke="{P("line_dark")}"/>'
-            f'<g transform="translate(23 18)">{round_icon_body("convert", 36, P("accent"))}</g>')
+            # Clear of the bar below it (y 53) and the caption beside it (x 70).
+            f'<g transform="translate(28 19)">{round_icon_body("convert", 30, P("accent"))}</g>')
     return svg(w, h, body)
 
 
@@ -263,22 +266,23 @@ def ok_button(hover):  # 181 mouse over, 182 normal: the about box's OK; its cap
 
 def progress_cells():
     # Nine 10-pixel cells: left end, before start, start cap, middle mark, fill, end cap, after end,
-    # empty track, right end. Cyan would be see-through; none is used.
+    # empty track, right end. The bar lays them side by side in any order, so every filled cell
+    # carries the same top-to-bottom shading and so does every track cell: no seam where two meet.
+    # The middle mark is plain fill (a mark that moves with the bar read as a flaw). The end cap
+    # rounds the fill's front over the track. Cyan would be see-through; none is used.
     c, h = 10, 16
-    track, fill = P("accent_soft"), P("accent")
-    parts = []
-    def cell(i, inner):
-        parts.append(f'<g transform="translate({i*c} 0)">{inner}</g>')
-    cell(0, f'<rect width="10" height="16" fill="{track}"/><path d="M10 0 H4 a4 4 0 0 0 -4 4 V12 a4 4 0 0 0 4 4 H10 Z" fill="{track}"/>')
-    cell(1, f'<rect width="10" height="16" fill="{track}"/>')
-    cell(2, f'<rect width="10" height="16" fill="{fill}"/>')
-    cell(3, f'<rect width="10" height="16" fill="{fill}"/><rect x="4.5" y="4" width="1" height="8" fill="#ffffff" opacity="0.5"/>')
-    cell(4, f'<rect width="10" height="16" fill="{fill}"/><rect width="10" height="5" fill="#ffffff" opacity="0.18"/>')
-    cell(5, f'<rect width="10" height="16" fill="{track}"/><path d="M0 0 H6 a4 4 0 0 1 4 4 V12 a4 4 0 0 1 -4 4 H0 Z" fill="{fill}"/>')
-    cell(6, f'<rect width="10" height="16" fill="{track}"/>')
-    cell(7, f'<rect width="10" height="16" fill="{track}"/>')
-    cell(8, f'<rect width="10" height="16" fill="{track}"/><path d="M0 0 H6 a4 4 0 0 1 4 4 V12 a4 4 0 0 1 -4 4 H0 Z" fill="{track}"/>')
-    return svg(90, h, "".join(parts))
+    defs = ('<linearGradient id="fill" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="16">'
+            f'<stop offset="0" stop-color="#6a9df2"/><stop offset="0.45" stop-color="{P("accent")}"/>'
+            f'<stop offset="1" stop-color="{P("accent_dark")}"/></linearGradient>'
+            '<linearGradient id="track" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="16">'
+            f'<stop offset="0" stop-color="#cfdcf3"/><stop offset="0.3" stop-color="{P("accent_soft")}"/>'
+            '<stop offset="1" stop-color="#eaf1fd"/></linearGradient>')
+    track = '<rect width="10" height="16" fill="url(#track)"/>'
+    fill = '<rect width="10" height="16" fill="url(#fill)"/>'
+    front = '<path d="M0 0 H6 a4 4 0 0 1 4 4 V12 a4 4 0 0 1 -4 4 H0 Z" fill="url(#fill)"/>'
+    cells = [track, track, fill, fill, fill, track + front, track, track, track]
+    body = "".join(f'<g transform="translate({i*c} 0)">{inner}</g>' for i, inner in enumerate(cells))
+    return svg(90, h, body, defs)
 
 
 def loading_background():
