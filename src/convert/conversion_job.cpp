@@ -83,7 +83,7 @@ std::string WriteFrameServerParameters(const CConversionJob& job, std::string* e
   if (error) error->clear();
   errno = 0;
   if (!platform::ensure_config_folder() || !create_empty_file(script)) return failed();
-  if (!platform::registry_create_key(kFrameServerKey)) return failed();
+  if (!platform::registry_create_key(kFrameServerKey)) return failed();  // rewrites only when missing
 
   const std::pair<const char*, std::string> parameters[] = {
       {"path", job.source_path},
@@ -97,9 +97,11 @@ std::string WriteFrameServerParameters(const CConversionJob& job, std::string* e
       {"synth", int_text(job.synth_param)},
       {"fps", int_text(job.frame_rate_index)},
   };
-  for (const auto& [name, text] : parameters) {
-    if (!platform::registry_set_string(std::string(kFrameServerKey) + "\\" + name, "", text)) return failed();
-  }
+  // One rewrite of the store for the key and all ten values: each rewrite waits for the disk, and
+  // the window's event loop waits with it.
+  std::vector<platform::RegistryValue> values;
+  for (const auto& [name, text] : parameters) values.push_back({std::string(kFrameServerKey) + "\\" + name, "", text});
+  if (!platform::registry_set_strings(values)) return failed();
   return script;
 }
 

@@ -17,7 +17,7 @@ bool PictureScaler::build(const AVFrame& source) {
   av_opt_set_int(c, "dstw", width_, 0);
   av_opt_set_int(c, "dsth", height_, 0);
   av_opt_set_int(c, "dst_format", format_, 0);
-  av_opt_set_int(c, "sws_flags", SWS_FAST_BILINEAR, 0);
+  av_opt_set_int(c, "sws_flags", flags_, 0);
   // One thread: slice threads measured no faster here, the decoder already keeps both cores busy.
   av_opt_set_int(c, "threads", 1, 0);
   if (sws_init_context(c, nullptr, nullptr) < 0) {

@@ -12,7 +12,10 @@ namespace dvd {
 
 class PictureScaler {
  public:
-  PictureScaler(int width, int height, AVPixelFormat format) : width_(width), height_(height), format_(format) {}
+  // `flags`: libswscale's algorithm. Fast bilinear suits the preview and the square-pixel picture
+  // the engine resamples again; a picture that goes to the encoder as it is wants bicubic.
+  PictureScaler(int width, int height, AVPixelFormat format, int flags = SWS_FAST_BILINEAR)
+      : width_(width), height_(height), format_(format), flags_(flags) {}
   // A new picture of the target size and format; nullptr when the scaler cannot be built.
   av::FramePtr scale(const AVFrame& source);
 
@@ -20,6 +23,7 @@ class PictureScaler {
   bool build(const AVFrame& source);
   int width_, height_;
   AVPixelFormat format_;
+  int flags_;
   struct PoolFree { void operator()(AVBufferPool* p) const noexcept { av_buffer_pool_uninit(&p); } };
   av::SwsPtr context_;
   std::unique_ptr<AVBufferPool, PoolFree> pool_;

@@ -19,6 +19,7 @@ void remove_frame_server();
 struct ServedStats {
   bool opened = false;         // an input was opened since the reset
   int64_t skipped_blocks = 0;  // blocks of the disc passed over as unreadable
+  int64_t handed_pictures = 0;  // pictures scaled to the engine's size and handed over by reference
 };
 ServedStats last_served_stats();
 void reset_served_stats();

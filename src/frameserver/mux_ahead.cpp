@@ -1,18 +1,23 @@
 #include "frameserver/mux_ahead.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <utility>
 
+#include "frameserver/picture_token.h"
+
 namespace frameserver {
 
 MuxAhead::MuxAhead(std::unique_ptr<dvd::TitleDecoder> decoder, std::unique_ptr<UnitWriter> writer,
-                   std::vector<uint8_t> header, std::size_t capacity)
+                   std::vector<uint8_t> header, std::size_t capacity, std::function<void()> while_waiting)
     : decoder_(std::move(decoder)),
       writer_(std::move(writer)),
       scaler_(decoder_->info().width, decoder_->info().height, AV_PIX_FMT_YUV420P),
       capacity_(capacity > 0 ? capacity : 1),
+      while_waiting_(std::move(while_waiting)),
       current_(std::move(header)),
       decoder_thread_([this] { decode_run(); }),
       mux_thread_([this] { mux_run(); }) {}
@@ -28,6 +33,7 @@ MuxAhead::~MuxAhead() {
 }
 
 void MuxAhead::decode_run() {
+  pthread_setname_np(pthread_self(), "dvd-decode");  // names show in profilers and the benchmark
   for (;;) {
     dvd::DecodedUnit unit;
     try {  // nothing may escape a thread
@@ -59,7 +65,78 @@ av::FramePtr MuxAhead::served_picture(av::FramePtr picture) {
   return scaled;
 }
 
+av::FramePtr MuxAhead::handed_picture(const AVFrame& picture, int width, int height) {
+  if (!handed_scaler_ || handed_scaler_width_ != width || handed_scaler_height_ != height) {
+    handed_scaler_ = std::make_unique<dvd::PictureScaler>(width, height, AV_PIX_FMT_YUV420P, SWS_BICUBIC);
+    handed_scaler_width_ = width;
+    handed_scaler_height_ = height;
+  }
+  av::FramePtr scaled = handed_scaler_->scale(picture);
+  if (scaled) scaled->pts = picture.pts;
+  return scaled;
+}
+
+bool MuxAhead::put_unit(dvd::DecodedUnit& unit) {
+  if (unit.kind != dvd::DecodedUnit::Kind::Picture || !unit.frame) return writer_->put(unit);
+  int width = 0, height = 0;
+  {
+    std::lock_guard lock(mutex_);
+    width = handed_width_;
+    height = handed_height_;
+  }
+  if (width <= 0) {
+    unit.frame = served_picture(std::move(unit.frame));
+    if (!unit.frame) {
+      writer_->fail(AVERROR(ENOMEM), "the picture cannot be scaled");
+      return false;
+    }
+    return writer_->put(unit);
+  }
+  av::FramePtr picture = handed_picture(*unit.frame, width, height);
+  if (!picture) {
+    writer_->fail(AVERROR(ENOMEM), "the picture cannot be scaled");
+    return false;
+  }
+  const uint64_t sequence = next_token_;
+  bool written = false;
+  const bool more = writer_->put_token(unit, sequence, &written);
+  if (written) {
+    ++next_token_;
+    ++handed_pictures_;
+    // Queued before the block holding its token reaches ready_, so the reader finds it there.
+    std::lock_guard lock(mutex_);
+    handed_.emplace_back(sequence, std::move(picture));
+  }
+  return more;
+}
+
+bool MuxAhead::hand_pictures_at(int width, int height) {
+  if (width <= 0 || height <= 0 || width % 2 || height % 2) return false;
+  std::lock_guard lock(mutex_);
+  handed_width_ = width;
+  handed_height_ = height;
+  return true;
+}
+
+int MuxAhead::take_picture(const AVPacket& packet, AVFrame* out) {
+  const std::optional<uint64_t> sequence = read_picture_token(packet.data, packet.size);
+  if (!sequence) return 0;
+  av::FramePtr picture;
+  {
+    std::lock_guard lock(mutex_);
+    // Tokens come back in the order they went out; one the reader passed over is dropped here.
+    while (!handed_.empty() && handed_.front().first < *sequence) handed_.pop_front();
+    if (handed_.empty() || handed_.front().first != *sequence) return AVERROR_BUG;
+    picture = std::move(handed_.front().second);
+    handed_.pop_front();
+  }
+  av_frame_unref(out);
+  av_frame_move_ref(out, picture.get());
+  return 1;
+}
+
 void MuxAhead::mux_run() {
+  pthread_setname_np(pthread_self(), "dvd-scale-mux");
   for (;;) {
     dvd::DecodedUnit unit;
     {
@@ -73,14 +150,7 @@ void MuxAhead::mux_run() {
 
     bool more = true;
     try {  // nothing may escape a thread
-      if (unit.kind == dvd::DecodedUnit::Kind::Picture && unit.frame) {
-        unit.frame = served_picture(std::move(unit.frame));
-        if (!unit.frame) {
-          writer_->fail(AVERROR(ENOMEM), "the picture cannot be scaled");
-          more = false;
-        }
-      }
-      if (more) more = writer_->put(unit);
+      more = put_unit(unit);
     } catch (const std::exception& e) {
       writer_->fail(AVERROR(EIO), e.what());
       more = false;
@@ -114,7 +184,16 @@ int MuxAhead::read(uint8_t* out, int size) {
     if (!current_.empty()) spare_.push_back(std::move(current_));
     current_.clear();
     read_pos_ = 0;
-    changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
+    const auto has_news = [this] { return !ready_.empty() || finished_; };
+    if (!while_waiting_) {
+      changed_.wait(lock, has_news);
+    } else {
+      while (!changed_.wait_for(lock, kWaitSlice, has_news)) {
+        lock.unlock();
+        while_waiting_();
+        lock.lock();
+      }
+    }
     if (ready_.empty()) {
       const int code = end_code_;
       const std::string message = end_message_;

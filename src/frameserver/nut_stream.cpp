@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "frameserver/picture_token.h"
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
@@ -155,6 +157,18 @@ int NutStream::write_picture(const AVFrame& picture, int64_t pts) {
   const int ret = write_packet(packet, 0, av_inv_q(layout_.picture_rate));
   av_packet_unref(packet);  // let the decoder's pool have its buffer back
   return ret;
+}
+
+int NutStream::write_picture_token(uint64_t sequence, int64_t pts) {
+  av::PacketPtr packet(av_packet_alloc());
+  if (!packet) return AVERROR(ENOMEM);
+  const int ret = av_new_packet(packet.get(), kPictureTokenSize);
+  if (ret < 0) return ret;
+  frameserver::write_picture_token(packet->data, sequence);
+  packet->pts = packet->dts = pts;
+  packet->duration = 1;
+  packet->flags = AV_PKT_FLAG_KEY;
+  return write_packet(packet.get(), 0, av_inv_q(layout_.picture_rate));
 }
 
 int NutStream::write_sound(const int16_t* samples, int nb_samples, int64_t pts) {

@@ -28,6 +28,8 @@ class NutStream {
 
   // Each returns 0 or an AVERROR. `picture` must be YUV 4:2:0 at the layout's size.
   int write_picture(const AVFrame& picture, int64_t pts);
+  // A picture handed over by reference (see picture_token.h): its token in the picture's place.
+  int write_picture_token(uint64_t sequence, int64_t pts);
   // `samples`: interleaved 16-bit stereo (null: silence); pts in samples.
   int write_sound(const int16_t* samples, int nb_samples, int64_t pts);
   int write_silence(int64_t from, int64_t until);  // samples [from, until)

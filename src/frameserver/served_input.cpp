@@ -31,7 +31,8 @@ int read_callback(void* opaque, uint8_t* buffer, int size) {
 
 }  // namespace
 
-int open_served_input(const ServerParameters& parameters, const DecoderFactory& open_decoder, AVFormatContext** out) {
+int open_served_input(const ServerParameters& parameters, const DecoderFactory& open_decoder, AVFormatContext** out,
+                      std::function<void()> while_waiting) {
   *out = nullptr;
   const dvd::TitleRequest request = title_request(parameters);
   std::string reason;
@@ -65,7 +66,7 @@ int open_served_input(const ServerParameters& parameters, const DecoderFactory& 
   auto session = std::make_unique<Session>();
   session->ahead = std::make_unique<MuxAhead>(
       std::move(decoder), std::make_unique<UnitWriter>(std::move(nut), info, synth_silence), std::move(header),
-      kDecodeAhead);
+      kDecodeAhead, std::move(while_waiting));
   auto* buffer = static_cast<uint8_t*>(av_malloc(kReadBufferSize));
   if (!buffer) return AVERROR(ENOMEM);
   session->io.reset(avio_alloc_context(buffer, kReadBufferSize, 0, session.get(), &read_callback, nullptr, nullptr));
@@ -96,9 +97,24 @@ int open_served_input(const ServerParameters& parameters, const DecoderFactory& 
   return 0;
 }
 
+bool hand_served_pictures_at(AVFormatContext* context, int width, int height) {
+  auto* session = context ? static_cast<Session*>(context->opaque) : nullptr;
+  return session && session->ahead && session->ahead->hand_pictures_at(width, height);
+}
+
+int take_served_picture(AVFormatContext* context, const AVPacket& packet, AVFrame* out) {
+  auto* session = context ? static_cast<Session*>(context->opaque) : nullptr;
+  return session && session->ahead ? session->ahead->take_picture(packet, out) : 0;
+}
+
 int64_t served_skipped_blocks(const AVFormatContext* context) {
   const auto* session = context ? static_cast<const Session*>(context->opaque) : nullptr;
   return session && session->ahead ? session->ahead->skipped_blocks() : 0;
+}
+
+int64_t served_handed_pictures(const AVFormatContext* context) {
+  const auto* session = context ? static_cast<const Session*>(context->opaque) : nullptr;
+  return session && session->ahead ? session->ahead->handed_pictures() : 0;
 }
 
 void close_served_input(AVFormatContext* context) {

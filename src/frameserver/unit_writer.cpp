@@ -14,7 +14,7 @@ bool UnitWriter::put(const dvd::DecodedUnit& unit) {
   int ret = 0;
   switch (unit.kind) {
     case dvd::DecodedUnit::Kind::Picture:
-      ret = put_picture(unit);
+      ret = put_picture(unit, nullptr, nullptr);
       break;
     case dvd::DecodedUnit::Kind::Sound:
       ret = put_sound(unit);
@@ -33,11 +33,23 @@ bool UnitWriter::put(const dvd::DecodedUnit& unit) {
   return true;
 }
 
+bool UnitWriter::put_token(const dvd::DecodedUnit& unit, uint64_t sequence, bool* written) {
+  *written = false;
+  if (done_) return false;
+  if (unit.kind != dvd::DecodedUnit::Kind::Picture) return put(unit);
+  const int ret = put_picture(unit, &sequence, written);
+  if (ret < 0) {
+    end(ret, "cannot serve the decoded title: " + av::error_text(ret));
+    return false;
+  }
+  return true;
+}
+
 void UnitWriter::fail(int error, const std::string& message) {
   if (!done_) end(error, message);
 }
 
-int UnitWriter::put_picture(const dvd::DecodedUnit& unit) {
+int UnitWriter::put_picture(const dvd::DecodedUnit& unit, const uint64_t* sequence, bool* written) {
   if (!unit.frame) return AVERROR(EINVAL);
   // A picture from before the range start (decoding lead-in) is not part of the range.
   if (unit.time < -0.5 * av_q2d(av_inv_q(info_.frame_rate))) return 0;
@@ -47,7 +59,9 @@ int UnitWriter::put_picture(const dvd::DecodedUnit& unit) {
     const int ret = silence_until(pictures_.end_seconds());
     if (ret < 0) return ret;
   }
-  return nut_->write_picture(*unit.frame, pts);
+  const int ret = sequence ? nut_->write_picture_token(*sequence, pts) : nut_->write_picture(*unit.frame, pts);
+  if (written) *written = ret >= 0;
+  return ret;
 }
 
 int UnitWriter::put_sound(const dvd::DecodedUnit& unit) {

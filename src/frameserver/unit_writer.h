@@ -24,6 +24,10 @@ class UnitWriter {
   // Writes one unit. False once the stream is complete (after End, Error or a failure); then
   // status() is 0 for a complete range or the AVERROR that cut it short, and message() says why.
   bool put(const dvd::DecodedUnit& unit);
+  // The same for a picture handed over by reference: its token `sequence` goes into the stream in
+  // the picture's place. *written says whether it went in (a lead-in picture from before the range
+  // start does not).
+  bool put_token(const dvd::DecodedUnit& unit, uint64_t sequence, bool* written);
   // Ends the stream as failed (the decoder could not go on).
   void fail(int error, const std::string& message);
 
@@ -32,7 +36,8 @@ class UnitWriter {
   void take_bytes(std::vector<uint8_t>* out) { nut_->take_bytes(out); }
 
  private:
-  int put_picture(const dvd::DecodedUnit& unit);
+  // `sequence`: null writes the pixels, else the token.
+  int put_picture(const dvd::DecodedUnit& unit, const uint64_t* sequence, bool* written);
   int put_sound(const dvd::DecodedUnit& unit);
   int silence_until(double seconds);
   void end(int error, const std::string& message);

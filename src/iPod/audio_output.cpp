@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 }
 
+#include "iPod/audio_encoder_thread.h"
 #include "iPod/audio_sync.h"
 #include "iPod/engine_settings.h"
 #include "iPod/transcode.h"
@@ -21,68 +22,29 @@ std::vector<uint8_t>& silence_prefix() {
   return buffer;
 }
 
-// 16-bit interleaved samples into the encoder's frame (its sample format and layout).
-bool fill_encoder_frame(OutputStreamState& ost, const int16_t* in, int samples) {
-  AVCodecContext* enc = ost.enc;
-  AVFrame* frame = ost.audio_frame.get();
-  const int channels = enc->ch_layout.nb_channels;
-  if (frame->nb_samples != samples || !frame->data[0] || !av_frame_is_writable(frame)) {
-    av_frame_unref(frame);
-    frame->format = enc->sample_fmt;
-    frame->nb_samples = samples;
-    frame->sample_rate = enc->sample_rate;
-    if (av_channel_layout_copy(&frame->ch_layout, &enc->ch_layout) < 0) return false;
-    if (av_frame_get_buffer(frame, 0) < 0) return false;
-  }
-  switch (enc->sample_fmt) {
-    case AV_SAMPLE_FMT_S16:
-      std::memcpy(frame->data[0], in, static_cast<size_t>(samples) * channels * 2);
-      break;
-    case AV_SAMPLE_FMT_FLTP:
-      for (int c = 0; c < channels; ++c) {
-        auto* out = reinterpret_cast<float*>(frame->extended_data[c]);
-        for (int i = 0; i < samples; ++i) out[i] = in[i * channels + c] * (1.0f / 32768.0f);
-      }
-      break;
-    case AV_SAMPLE_FMT_FLT: {
-      auto* out = reinterpret_cast<float*>(frame->data[0]);
-      for (int i = 0; i < samples * channels; ++i) out[i] = in[i] * (1.0f / 32768.0f);
-      break;
-    }
-    case AV_SAMPLE_FMT_S16P:
-      for (int c = 0; c < channels; ++c) {
-        auto* out = reinterpret_cast<int16_t*>(frame->extended_data[c]);
-        for (int i = 0; i < samples; ++i) out[i] = in[i * channels + c];
-      }
-      break;
-    default: {
-      if (!ost.encoder_converter) {
-        SwrContext* swr = nullptr;
-        if (swr_alloc_set_opts2(&swr, &enc->ch_layout, enc->sample_fmt, enc->sample_rate, &enc->ch_layout,
-                                AV_SAMPLE_FMT_S16, enc->sample_rate, 0, nullptr) < 0)
-          return false;
-        ost.encoder_converter.reset(swr);
-        if (swr_init(swr) < 0) return false;
-      }
-      const auto* src = reinterpret_cast<const uint8_t*>(in);
-      if (swr_convert(ost.encoder_converter.get(), frame->extended_data, samples, &src, samples) != samples) return false;
-      break;
-    }
-  }
-  return true;
+// Sends one frame (or, with none, the end) and writes every packet the encoder gives back.
+void write_audio_packet(Transcode& t, OutputStreamState& ost, AVPacket* pkt) {
+  t.audio_size += pkt->size;
+  pkt->flags |= AV_PKT_FLAG_KEY;
+  ++ost.frame_number;
+  write_output_packet(t, ost, pkt, ost.enc->time_base);
+  av_packet_unref(pkt);
 }
 
-// Sends one frame (or, with none, the end) and writes every packet the encoder gives back.
 void encode_audio(Transcode& t, OutputStreamState& ost, AVFrame* frame) {
   if (avcodec_send_frame(ost.enc, frame) < 0 && frame) return;
   AVPacket* pkt = t.out_packet.get();
-  while (avcodec_receive_packet(ost.enc, pkt) >= 0) {
-    t.audio_size += pkt->size;
-    pkt->flags |= AV_PKT_FLAG_KEY;
-    ++ost.frame_number;
-    write_output_packet(t, ost, pkt, ost.enc->time_base);
-    av_packet_unref(pkt);
-  }
+  while (avcodec_receive_packet(ost.enc, pkt) >= 0) write_audio_packet(t, ost, pkt);
+}
+
+// Writes the packets the encoding thread has made so far (all of them once it has finished).
+void write_encoded_audio(Transcode& t, OutputStreamState& ost, bool finish) {
+  std::vector<av::PacketPtr>& packets = ost.audio_packets;
+  packets.clear();
+  if (finish) ost.audio_thread->finish(&packets);
+  else ost.audio_thread->take_packets(&packets);
+  for (av::PacketPtr& p : packets) write_audio_packet(t, ost, p.get());
+  packets.clear();
 }
 
 }  // namespace
@@ -156,14 +118,23 @@ void write_audio(Transcode& t, OutputStreamState& ost, InputStreamState& ist, co
     while (av_audio_fifo_size(ost.fifo.get()) >= frame_size) {
       void* out[1] = {ost.frame_samples.data()};
       av_audio_fifo_read(ost.fifo.get(), out, frame_size);
-      if (!fill_encoder_frame(ost, ost.frame_samples.data(), frame_size)) return;
-      ost.audio_frame->pts = ost.sync_opts;
-      encode_audio(t, ost, ost.audio_frame.get());
+      if (ost.audio_thread) {
+        ost.audio_thread->submit(ost.frame_samples.data(), frame_size, ost.sync_opts);
+      } else {
+        if (!fill_encoder_frame(ost.enc, ost.audio_frame.get(), ost.encoder_converter, ost.frame_samples.data(),
+                                frame_size))
+          return;
+        ost.audio_frame->pts = ost.sync_opts;
+        encode_audio(t, ost, ost.audio_frame.get());
+      }
       ost.sync_opts += frame_size;
     }
+    if (ost.audio_thread) write_encoded_audio(t, ost, false);
   } else if (samples > 0) {
     // Encoders without a fixed frame (PCM) take each block whole.
-    if (!fill_encoder_frame(ost, reinterpret_cast<const int16_t*>(data), samples)) return;
+    if (!fill_encoder_frame(ost.enc, ost.audio_frame.get(), ost.encoder_converter, reinterpret_cast<const int16_t*>(data),
+                            samples))
+      return;
     ost.audio_frame->pts = ost.sync_opts;
     ost.sync_opts += samples;
     encode_audio(t, ost, ost.audio_frame.get());
@@ -172,6 +143,10 @@ void write_audio(Transcode& t, OutputStreamState& ost, InputStreamState& ist, co
 
 void flush_encoder(Transcode& t, OutputStreamState& ost) {
   if (ost.type == AVMEDIA_TYPE_AUDIO) {
+    if (ost.audio_thread) {
+      write_encoded_audio(t, ost, true);
+      return;
+    }
     if (ost.enc->frame_size <= 1) return;
     encode_audio(t, ost, nullptr);
     return;

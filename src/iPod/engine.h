@@ -10,6 +10,8 @@
 #include <cstdint>
 
 struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
 
 // Filled before every hook call. Field order is part of the contract.
 struct ProgressRecord {
@@ -32,10 +34,13 @@ int engine_main(int argc, char** argv);
 void engine_set_progress_hook(ProgressHook hook, void* context);
 
 // Sets the stop flag; the running transcode finishes its packet, drains, writes the trailer,
-// reports once more and engine_main returns 1. Cleared when the next transcode starts.
+// reports once more and engine_main returns 1. Cleared when engine_main starts; a stop asked for
+// during the set-up (the pump runs then too) ends the run after its first packet.
 void engine_request_stop();
 
-// The host's message pump, called after every packet. Default: does nothing.
+// The host's message pump, called after every packet, between the steps of the set-up and every
+// few milliseconds while an input reader waits for its data. Default: does nothing. It runs on the
+// engine's thread; it may ask for a stop, which the engine honours at its next packet.
 using MessagePump = void (*)();
 void engine_set_message_pump(MessagePump pump);
 void pump_window_messages();
@@ -44,10 +49,19 @@ void pump_window_messages();
 // open() returns 0 and an AVFormatContext with its header read in *out (the engine then probes it
 // with avformat_find_stream_info and uses it like any input), or a negative AVERROR code.
 // close() releases what open() created; the engine calls it instead of avformat_close_input.
+//
+// A reader may also scale pictures itself (both optional, null when it does not): once the output
+// is set up, the engine asks for the picture size it would otherwise resample every picture to
+// (hand_pictures_at; the pads stay the engine's), and passes each packet of that video stream to
+// take_picture, which either hands the picture over (1, the frame in *out at the asked size; a few
+// pictures already on their way may still come at the stream's size) or leaves the packet to the
+// decoder (0), or fails (a negative AVERROR).
 struct InputReader {
   int (*open)(const char* filename, AVFormatContext** out, void* opaque);
   void (*close)(AVFormatContext* ctx, void* opaque);
   void* opaque;
+  bool (*hand_pictures_at)(AVFormatContext* ctx, int stream_index, int width, int height, void* opaque) = nullptr;
+  int (*take_picture)(AVFormatContext* ctx, const AVPacket* packet, AVFrame* out, void* opaque) = nullptr;
 };
 
 // Installs (or with reader == nullptr removes) the reader for file names ending in `extension`

@@ -33,6 +33,8 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   AVFormatContext* ctx() const { return ctx_; }
+  // The reader that opened the file; null for a file libavformat opened.
+  const InputReader* reader() const { return has_reader_ ? &reader_ : nullptr; }
   int64_t ts_offset = 0;  // microseconds; the discontinuity correction moves it
   bool eof_reached = false;
   int first_stream = 0;   // index of this file's first stream in the run's input stream table

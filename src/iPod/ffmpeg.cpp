@@ -1,6 +1,8 @@
 // engine_main: one conversion per call, in the host's process.
 #include <cstdio>
 #include <new>
+#include <string>
+#include <vector>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -35,11 +37,21 @@ int engine_main(int argc, char** argv) {
   std::setvbuf(stderr, nullptr, _IONBF, 0);
   av_log_set_callback(engine_library_log_callback);
   release_run();
+  // A stop asked for from here on (the host's pump runs during the set-up too) ends this run.
+  stop_requested = 0;
 
   EngineRun& run = engine_run();
   int result = 2;
   try {
-    const bool parsed = parse_arguments(argc, argv);
+    // The host's pump runs while the options are still being read (an input opens at -i), and a
+    // handler it dispatches may cancel the job and release the host's argument vector: the engine
+    // reads its own copy.
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");
+    std::vector<char*> own_argv;
+    for (std::string& w : words) own_argv.push_back(w.data());
+    own_argv.push_back(nullptr);
+    const bool parsed = parse_arguments(argc, own_argv.data());
     if (run.outputs.empty()) {
       std::fputs("A>Must supply at least one output file\n", stderr);
       result = 0;

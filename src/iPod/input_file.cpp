@@ -146,12 +146,14 @@ void open_input_file(const char* name) {
   }
   auto file = std::make_unique<InputFile>(ic, reader, s.input_ts_offset);
 
+  pump_window_messages();  // opening and probing can take a while: the host's window stays alive
   if (avformat_find_stream_info(ic, nullptr) < 0 && s.verbose >= 0) {
     std::fprintf(stderr, "A>%s: could not find codec parameters\n", filename.c_str());
     clear_input_file_settings();
     return;  // `file` closes the input
   }
 
+  pump_window_messages();
   if (s.start_time) {
     int64_t target = s.start_time;
     if (ic->start_time != AV_NOPTS_VALUE) target += ic->start_time;

@@ -19,6 +19,18 @@ extern "C" {
 
 namespace {
 
+// Encoder frames waiting for the audio thread at most: about a second of sound at 48 kHz.
+constexpr std::size_t kAudioFramesAhead = 48;
+
+bool encode_beside = true;
+
+}  // namespace
+
+void set_audio_encoding_beside(bool on) { encode_beside = on; }
+bool audio_encoding_beside() { return encode_beside; }
+
+namespace {
+
 int channels_of(const AVCodecParameters* par) { return par->ch_layout.nb_channels; }
 
 bool decoder_mixes_down(AVCodecID id) {
@@ -216,6 +228,9 @@ bool open_encoder(Transcode& t, OutputStreamState& ost) {
     ost.fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_S16, channels, 262144 / (2 * channels)));
     ost.audio_frame.reset(av_frame_alloc());
     if (!ost.fifo || !ost.audio_frame) return false;
+    // A packet limit is judged by packets written, which the thread would make late: in line then.
+    if (audio_encoding_beside() && enc->frame_size > 1 && g_settings.max_audio_frames == INT_MAX)
+      ost.audio_thread = std::make_unique<AudioEncoderThread>(enc, kAudioFramesAhead);
   }
   return true;
 }
@@ -255,11 +270,40 @@ bool open_decoder(InputStreamState& ist, const InputStreamSetup& setup) {
   return ist.frame != nullptr;
 }
 
+// Lets an input's reader scale the pictures of a stream to what the encoder needs inside its pads,
+// where the engine would resample every picture: then the picture is scaled once, from the
+// reader's source, and the engine only pads it. The size, pads and aspect are the engine's as
+// planned; only the place where the pixels are resampled moves.
+void ask_readers_for_pictures(Transcode& t) {
+  EngineRun& run = engine_run();
+  for (OutputStreamState& ost : t.ost) {
+    if (ost.type != AVMEDIA_TYPE_VIDEO || !ost.encoding_needed) continue;
+    InputStreamState& ist = t.ist[ost.source];
+    const InputFile& file = *run.inputs[ist.file_index];
+    const InputReader* reader = file.reader();
+    if (!reader || !reader->hand_pictures_at || !reader->take_picture) continue;
+    int outputs = 0;  // a stream feeding two encoders keeps its own pictures
+    for (const OutputStreamState& other : t.ost) outputs += other.source == ost.source && other.encoding_needed;
+    if (outputs != 1) continue;
+    const OutputStreamSetup& s = *ost.setup;
+    const Bands crop{s.crop_top, s.crop_bottom, s.crop_left, s.crop_right};
+    const Bands pad{s.pad_top, s.pad_bottom, s.pad_left, s.pad_right};
+    const PictureSize size =
+        reader_picture_size(ost.picture_work, ost.enc->width, ost.enc->height, crop, pad, g_settings.do_deinterlace);
+    if (size.empty() || !reader->hand_pictures_at(file.ctx(), ist.st_index, size.width, size.height, reader->opaque))
+      continue;
+    ist.pictures_from_reader = true;
+    // Pictures still on their way at the stream's size go through the resampler as before.
+    ost.in_width = size.width;
+    ost.in_height = size.height;
+    ost.picture_work = plan_picture(size.width, size.height, ost.enc->width, ost.enc->height, Bands{}, pad);
+  }
+}
+
 }  // namespace
 
 bool set_up_transcode(Transcode& t) {
   EngineRun& run = engine_run();
-  stop_requested = 0;
   t.packet.reset(av_packet_alloc());
   t.out_packet.reset(av_packet_alloc());
   if (!t.packet || !t.out_packet) return false;
@@ -317,14 +361,18 @@ bool set_up_transcode(Transcode& t) {
                    ost.file_index, ost.index);
   }
 
+  // Opening encoders and decoders takes a while on a busy machine: the host's window stays alive
+  // between them (a stop it asks for is honoured before the first packet).
   for (OutputStreamState& ost : t.ost) {
     if (!ost.encoding_needed) continue;
+    pump_window_messages();
     if (!ost.enc->codec) {
       std::fprintf(stderr, "A>Unsupported codec for output stream #%d.%d\n", ost.file_index, ost.index);
       return false;
     }
     if (!open_encoder(t, ost)) return false;
   }
+  pump_window_messages();
   for (InputStreamState& ist : t.ist) {
     if (!ist.decoding_needed) continue;
     if (!open_decoder(ist, run.inputs[ist.file_index]->streams[ist.st_index])) return false;
@@ -350,6 +398,7 @@ bool set_up_transcode(Transcode& t) {
     av_dict_copy(&run.outputs[m.out_file]->ctx()->metadata, run.inputs[m.in_file]->ctx()->metadata, 0);
   }
 
+  pump_window_messages();
   for (size_t f = 0; f < run.outputs.size(); ++f) {
     if (avformat_write_header(run.outputs[f]->ctx(), nullptr) < 0) {
       std::fprintf(stderr, "A>Could not write header for output file #%zu (incorrect codec parameters ?)\n", f);
@@ -357,5 +406,6 @@ bool set_up_transcode(Transcode& t) {
     }
     run.outputs[f]->header_written = true;
   }
+  ask_readers_for_pictures(t);
   return true;
 }

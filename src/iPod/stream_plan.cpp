@@ -25,6 +25,15 @@ PictureWork plan_picture(int in_w, int in_h, int out_w, int out_h, const Bands& 
   return PictureWork::Resample;
 }
 
+PictureSize reader_picture_size(PictureWork work, int out_w, int out_h, const Bands& crop, const Bands& pad,
+                                bool deinterlace) {
+  if (work != PictureWork::Resample || crop.any() || deinterlace) return {};
+  const int w = out_w - pad.left - pad.right;
+  const int h = out_h - pad.top - pad.bottom;
+  if (w <= 0 || h <= 0 || w % 2 || h % 2) return {};
+  return {w, h};
+}
+
 int output_channel_count(int requested, std::string_view encoder_name) {
   if (requested <= 2) return requested;
   static constexpr std::array<std::string_view, 5> kMultichannel = {"ac3", "ac3_fixed", "eac3", "dca", "dts"};

@@ -28,6 +28,17 @@ struct Bands {
 // in: decoded size, out: coded size (picture + pads).
 PictureWork plan_picture(int in_w, int in_h, int out_w, int out_h, const Bands& crop, const Bands& pad);
 
+// The picture size an input's reader may deliver so that the engine's work on each picture shrinks
+// to padding (or nothing): the picture inside the pad bands, when the engine would otherwise
+// resample the whole decoded picture into it. 0 x 0 when the engine must see the decoded picture
+// itself (cropping, de-interlacing) or the size cannot be delivered (odd or empty).
+struct PictureSize {
+  int width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+PictureSize reader_picture_size(PictureWork work, int out_w, int out_h, const Bands& crop, const Bands& pad,
+                                bool deinterlace);
+
 // More than two channels are kept only for encoders that can code them.
 int output_channel_count(int requested, std::string_view encoder_name);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/av_ptr.h"
+#include "iPod/audio_encoder_thread.h"
 #include "iPod/engine_state.h"
 #include "iPod/stream_plan.h"
 
@@ -30,6 +31,7 @@ struct InputStreamState {
   int last_sample_rate = 0;         // as last seen by the decoder
   int last_channels = 0;
   float quality = 0;                // last decoded picture's quality (for -sameq)
+  bool pictures_from_reader = false;  // the input's reader hands this stream's pictures over
 
   // Decoding work objects, made once per stream and reused for every packet.
   av::FramePtr frame;
@@ -82,6 +84,10 @@ struct OutputStreamState {
   std::vector<int16_t> frame_samples;   // one encoder frame, 16-bit interleaved
   std::vector<uint8_t> resampled;   // the resampler's output
   av::SwrPtr encoder_converter;     // 16-bit interleaved to an encoder format without a fast path
+  // Encodes this output's frames beside the engine's thread (null: encoded in line). Declared
+  // after what it uses, so it stops first.
+  std::unique_ptr<AudioEncoderThread> audio_thread;
+  std::vector<av::PacketPtr> audio_packets;  // packets taken from it, waiting to be written
 };
 
 // Everything one transcode owns. Released as a whole when run_transcode ends, on every path.
@@ -99,6 +105,11 @@ struct Transcode {
   int64_t final_bytes = 0;            // size of the first output file once its trailer is written
   bool write_failed = false;          // a packet, header or trailer could not be written
 };
+
+// Whether audio outputs with a fixed frame size are encoded on a thread of their own (default
+// true). In line, they encode exactly as on the thread; tests compare the two.
+void set_audio_encoding_beside(bool on);
+bool audio_encoding_beside();
 
 // Set-up of the streams (mapping, encoders, decoders, headers). False after its message when the
 // transcode cannot start.

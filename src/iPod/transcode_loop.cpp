@@ -212,6 +212,17 @@ int process_input_packet(Transcode& t, int ist_index, AVPacket* pkt) {
     if (pkt) copy_packet(t, ist_index, pkt);
     return 0;
   }
+  if (ist.pictures_from_reader && pkt) {
+    const InputFile& file = *engine_run().inputs[ist.file_index];
+    const InputReader* reader = file.reader();
+    const int handed = reader->take_picture(file.ctx(), pkt, ist.frame.get(), reader->opaque);
+    if (handed < 0) return -1;
+    if (handed > 0) {
+      dispatch_decoded(t, ist_index, ist.frame.get());
+      av_frame_unref(ist.frame.get());
+      return 0;
+    }
+  }
   int ret = avcodec_send_packet(ist.dec.get(), pkt);
   const bool send_failed = ret < 0 && ret != AVERROR(EAGAIN) && ret != AVERROR_EOF;
   for (;;) {
@@ -275,7 +286,11 @@ void run_transcode_loop(Transcode& t) {
   EngineRun& run = engine_run();
   const EngineSettings& s = g_settings;
   AVPacket* pkt = t.packet.get();
-  while (!stop_requested && !t.write_failed) {
+  // A stop asked for during the set-up takes effect after the first packet, as one from the
+  // loop's first pump always did: the file then holds what that packet gave.
+  bool first = true;
+  while ((first || !stop_requested) && !t.write_failed) {
+    first = false;
     double min_time = 0;
     bool limit_reached = false;
     const int file_index = choose_input(t, &min_time, &limit_reached);
@@ -332,6 +347,6 @@ void run_transcode() {
     engine_run().failed = true;
     return;
   }
-  run_transcode_loop(t);  // skips the packet loop when a stop came during the set-up
+  run_transcode_loop(t);
   if (t.write_failed) engine_run().failed = true;
 }

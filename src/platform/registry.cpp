@@ -52,6 +52,17 @@ bool registry_set_string(const std::string& key_path, const std::string& value_n
   return save_store(*store);
 }
 
+bool registry_set_strings(const std::vector<RegistryValue>& values) {
+  auto store = load_store();
+  if (!store) return false;
+  for (const RegistryValue& v : values) {
+    const auto path = normalise_key_path(v.key_path);
+    if (!path) return false;
+    set_value(key_in(*store, *path), v.value_name, v.text);
+  }
+  return save_store(*store);
+}
+
 std::optional<std::string> registry_get_string(const std::string& key_path, const std::string& value_name) {
   const auto path = normalise_key_path(key_path);
   if (!path) return std::nullopt;

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/control_classes.h"
 #include "app/main_dialog.h"
@@ -292,6 +295,11 @@ TEST_F(MainWindowConversion, AltF4EndsWithoutAQuestionOnceTheQueueReturns) {
 }
 
 TEST_F(MainWindowConversion, ProgressCancelAsksAndStops) {
+  // This short title can convert within one report interval: a millisecond per turn of the event
+  // loop makes it outlast the interval, so the status line shows before Cancel is clicked.
+  QTimer slow_turns;
+  QObject::connect(&slow_turns, &QTimer::timeout, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+  slow_turns.start(0);
   QStringList questions;
   MessageBoxAnswerer answer([&](const QString& text) {
     questions << text;

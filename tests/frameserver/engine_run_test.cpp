@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/av_ptr.h"
@@ -31,6 +32,7 @@ struct OutputFacts {
   AVCodecID video_codec = AV_CODEC_ID_NONE, audio_codec = AV_CODEC_ID_NONE;
   int pictures = 0;
   double duration = 0;
+  double audio_seconds = 0;     // end of the last audio packet, from the track's start
   int first_picture_luma = -1;  // mean luma of the centre of the first decoded picture
   std::vector<double> picture_times;  // seconds, in decoding order (no B-frames: display order)
   std::vector<int> picture_lumas;     // mean luma of each picture's centre
@@ -72,8 +74,13 @@ OutputFacts inspect(const std::string& path) {
       ++facts.pictures;
     }
   };
+  int64_t audio_start = AV_NOPTS_VALUE;
   while (av_read_frame(ctx.get(), packet.get()) >= 0) {
     if (packet->stream_index == v) avcodec_send_packet(dec.get(), packet.get());
+    if (packet->stream_index == a) {
+      if (audio_start == AV_NOPTS_VALUE) audio_start = packet->pts;
+      facts.audio_seconds = (packet->pts + packet->duration - audio_start) * av_q2d(ctx->streams[a]->time_base);
+    }
     av_packet_unref(packet.get());
     take_frames();
   }
@@ -168,10 +175,10 @@ class EngineThroughFrameServer : public ::testing::Test {
     ASSERT_TRUE(platform::registry_set_string(std::string(kParameterKey) + "\\" + name, "", text));
   }
 
-  int run(const char* duration = "4.00") {
+  int run(const char* duration = "4.00", const char* size = "320X240", const char* rate = "29.970030") {
     std::vector<std::string> words = {
-        "dorvane", "-i", script_, "-title", "MOVIE_Title01.02", "-vcodec", "xvid", "-r", "29.970030",
-        "-fixaspect", "-aspect", "4:3", "-s", "320X240", "-vol", "100", "-maxrate", "2500", "-b", "768",
+        "dorvane", "-i", script_, "-title", "MOVIE_Title01.02", "-vcodec", "xvid", "-r", rate,
+        "-fixaspect", "-aspect", "4:3", "-s", size, "-vol", "100", "-maxrate", "2500", "-b", "768",
         "-acodec", "aac", "-ac", "2", "-ab", "32", "-ar", "24000", "-muxvb", "768", "-t", duration, output_};
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());
@@ -285,17 +292,141 @@ TEST_F(EngineThroughFrameServer, AFractionalRangeStartsAndEndsWhereChosen) {
 
 int pumped = 0;
 
+// The stop comes from the first progress report with pictures, which only the packet loop makes
+// (the pump also runs during the set-up, so counting its calls would not say "midway"); a pump
+// that takes a little time per packet makes the run outlast the report interval.
 TEST_F(EngineThroughFrameServer, AStopMidwayEndsTheRunWithoutHanging) {
-  pumped = 0;
-  engine_set_message_pump([] {
-    if (++pumped == 20) engine_request_stop();
-  });
+  engine_set_progress_hook(
+      [](ProgressRecord* record, void*) {
+        if (record->frames > 0) engine_request_stop();
+      },
+      nullptr);
+  engine_set_message_pump([] { std::this_thread::sleep_for(std::chrono::milliseconds(4)); });
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(run(), 1);
+  engine_set_progress_hook(nullptr, nullptr);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   const OutputFacts out = inspect(output_);
   EXPECT_GT(out.pictures, 0);
   EXPECT_LT(out.pictures, 100);
+  // The sound encoded beside the pictures is drained too: none of its last packets is lost.
+  EXPECT_NEAR(out.audio_seconds, out.pictures / 29.97, 0.1);
+}
+
+// The host's window stays alive while the title opens and the encoders start; a stop it asks
+// for then is kept and ends the run after its first packet, as a stop from the loop's first pump.
+TEST_F(EngineThroughFrameServer, AStopDuringTheSetUpEndsTheRunAtItsFirstPacket) {
+  pumped = 0;
+  engine_set_message_pump([] {
+    if (++pumped == 1) engine_request_stop();
+  });
+  EXPECT_EQ(run(), 1);
+  EXPECT_GE(pumped, 3) << "the pump keeps running through the set-up";
+  EXPECT_TRUE(std::filesystem::exists(output_));
+  EXPECT_LE(inspect(output_).pictures, 1);
+}
+
+struct BandEdges {
+  int first_row = -1, last_row = -1, first_column = -1, last_column = -1;
+  double inside_luma = 0;  // mean luma between the edges
+  bool operator==(const BandEdges& o) const {
+    return first_row == o.first_row && last_row == o.last_row && first_column == o.first_column &&
+           last_column == o.last_column;
+  }
+};
+
+// Where the picture lies inside the black bands of the first (flash-white) picture of `path`: the
+// first and last rows and columns whose mean luma is above the middle between band and flash.
+BandEdges first_picture_edges(const std::string& path) {
+  BandEdges edges;
+  AVFormatContext* raw = nullptr;
+  if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return edges;
+  av::InputContextPtr ctx(raw);
+  if (avformat_find_stream_info(ctx.get(), nullptr) < 0) return edges;
+  const int v = av_find_best_stream(ctx.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (v < 0) return edges;
+  const AVCodecParameters* par = ctx->streams[v]->codecpar;
+  const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+  av::CodecContextPtr dec(avcodec_alloc_context3(codec));
+  if (!dec || avcodec_parameters_to_context(dec.get(), par) < 0 || avcodec_open2(dec.get(), codec, nullptr) < 0)
+    return edges;
+  av::PacketPtr packet(av_packet_alloc());
+  av::FramePtr frame(av_frame_alloc());
+  bool got = false;
+  while (!got && av_read_frame(ctx.get(), packet.get()) >= 0) {
+    if (packet->stream_index == v) avcodec_send_packet(dec.get(), packet.get());
+    av_packet_unref(packet.get());
+    got = avcodec_receive_frame(dec.get(), frame.get()) >= 0;
+  }
+  if (!got) return edges;
+  const auto luma = [&](int x, int y) { return frame->data[0][y * frame->linesize[0] + x]; };
+  for (int y = 0; y < frame->height; ++y) {
+    double sum = 0;
+    for (int x = 0; x < frame->width; ++x) sum += luma(x, y);
+    if (sum / frame->width > 125) {
+      if (edges.first_row < 0) edges.first_row = y;
+      edges.last_row = y;
+    }
+  }
+  for (int x = 0; x < frame->width; ++x) {
+    double sum = 0;
+    for (int y = 0; y < frame->height; ++y) sum += luma(x, y);
+    if (sum / frame->height > 125) {
+      if (edges.first_column < 0) edges.first_column = x;
+      edges.last_column = x;
+    }
+  }
+  double sum = 0;
+  int count = 0;
+  for (int y = edges.first_row; y >= 0 && y <= edges.last_row; ++y)
+    for (int x = edges.first_column; x >= 0 && x <= edges.last_column; ++x, ++count) sum += luma(x, y);
+  edges.inside_luma = count ? sum / count : 0;
+  return edges;
+}
+
+// The frame server scales the disc's picture once, straight to the picture inside the engine's
+// pads; the bands must stay exactly where the engine's own resampling put them. The reference run
+// uses a reader without the hand-over, which is the engine resampling the square-pixel picture.
+TEST_F(EngineThroughFrameServer, BandsStayWhereTheyWereWhenTheServerScales) {
+  struct Case {
+    const char* name;
+    const char* disc;
+    const char* end;
+    const char* size;
+    const char* rate;
+    const char* fps_index;
+    BandEdges want;
+  } cases[] = {
+      // 16:9 PAL: 1024x576 square pixels into 320x240 leave a 320x180 picture, 30 rows above.
+      {"letterboxed 16:9 title", "pal_16x9_subs", "2.000000", "320X240", "25.000000", "2", {30, 209, 0, 319}},
+      // 4:3 NTSC: 640x480 into 480x240 leave a 320x240 picture, 80 columns to its left.
+      {"pillarboxed size", "ntsc_4x3", "6.000000", "480X240", "29.970030", "3", {0, 239, 80, 399}},
+  };
+  const InputReader served_as_before{
+      [](const char* name, AVFormatContext** out, void*) { return open_frame_server_input(name, out); },
+      [](AVFormatContext* ctx, void*) { close_frame_server_input(ctx); }, nullptr, nullptr, nullptr};
+  for (const Case& c : cases) {
+    set("path", disc(c.disc));
+    set("start", "0.000000");
+    set("end", c.end);
+    set("fps", c.fps_index);
+    install_frame_server();
+    ASSERT_EQ(run("2.00", c.size, c.rate), 2) << c.name;
+    EXPECT_GT(last_served_stats().handed_pictures, 30) << c.name << ": the server scaled the pictures";
+    const BandEdges once = first_picture_edges(output_);
+    engine_set_input_reader(".avs", &served_as_before);
+    ASSERT_EQ(run("2.00", c.size, c.rate), 2) << c.name;
+    EXPECT_EQ(last_served_stats().handed_pictures, 0) << c.name << ": the engine scaled the pictures";
+    const BandEdges before = first_picture_edges(output_);
+    EXPECT_EQ(once.first_row, c.want.first_row) << c.name;
+    EXPECT_EQ(once.last_row, c.want.last_row) << c.name;
+    EXPECT_EQ(once.first_column, c.want.first_column) << c.name;
+    EXPECT_EQ(once.last_column, c.want.last_column) << c.name;
+    EXPECT_TRUE(once == before) << c.name << ": rows " << before.first_row << ".." << before.last_row << ", columns "
+                                << before.first_column << ".." << before.last_column << " before";
+    EXPECT_GT(once.inside_luma, 200) << c.name << ": the flash fills the picture";
+    EXPECT_NEAR(once.inside_luma, before.inside_luma, 3) << c.name;
+  }
 }
 
 TEST_F(EngineThroughFrameServer, AMissingTitleIsTheEnginesOpenError) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 #include "frameserver/fake_title_decoder.h"
 #include "frameserver/drain_input.h"
@@ -175,6 +177,85 @@ TEST(ServedInput, ADecodingErrorEndsTheStreamAsAnError) {
   EXPECT_EQ(d.picture_times.size(), 12u);
   EXPECT_LT(d.end_code, 0);
   EXPECT_NE(d.end_code, AVERROR_EOF) << "a damaged title must not read as a complete one";
+}
+
+// Once the reader asks for its own size, every later picture comes scaled to it and handed over by
+// reference, in order and with its stamp; those already on their way keep their pixels; none is
+// lost or repeated.
+TEST(ServedInput, HandsPicturesOverAtTheAskedSizeOnceAsked) {
+  FakeTitle title;
+  title.width = 64;
+  title.height = 48;
+  title.pictures = 60;
+  Served served;
+  ASSERT_EQ(open_served_input(ServerParameters{}, fake(title), &served.ctx), 0);
+  EXPECT_FALSE(hand_served_pictures_at(served.ctx, 33, 24));  // odd: 4:2:0 cannot carry it
+  EXPECT_FALSE(hand_served_pictures_at(served.ctx, 32, 0));
+  EXPECT_FALSE(hand_served_pictures_at(nullptr, 32, 24));
+  ASSERT_GE(avformat_find_stream_info(served.ctx, nullptr), 0);
+  const int video = av_find_best_stream(served.ctx, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  ASSERT_GE(video, 0);
+
+  av::PacketPtr packet(av_packet_alloc());
+  av::FramePtr picture(av_frame_alloc());
+  std::vector<double> times;
+  int with_pixels = 0, handed = 0;
+  bool pixels_after_handed = false;
+  int ret = 0;
+  while ((ret = av_read_frame(served.ctx, packet.get())) >= 0) {
+    if (packet->stream_index == video) {
+      const int index = static_cast<int>(times.size());
+      times.push_back(packet->pts * av_q2d(served.ctx->streams[video]->time_base));
+      if (index == 5) {
+        EXPECT_TRUE(hand_served_pictures_at(served.ctx, 32, 24));
+      }
+      const int got = take_served_picture(served.ctx, *packet, picture.get());
+      ASSERT_GE(got, 0) << index;
+      if (got == 0) {
+        pixels_after_handed |= handed > 0;
+        ++with_pixels;
+        EXPECT_EQ(packet->size, 64 * 48 * 3 / 2) << index;
+        EXPECT_EQ(packet->data[0], testing_support::fake_luma(index)) << index;
+      } else {
+        ++handed;
+        EXPECT_EQ(picture->format, AV_PIX_FMT_YUV420P) << index;
+        EXPECT_EQ(picture->width, 32) << index;
+        EXPECT_EQ(picture->height, 24) << index;
+        // The fake's pictures are flat: scaling keeps the level everywhere.
+        EXPECT_EQ(picture->data[0][0], testing_support::fake_luma(index)) << index;
+        EXPECT_EQ(picture->data[0][12 * picture->linesize[0] + 31], testing_support::fake_luma(index)) << index;
+        av_frame_unref(picture.get());
+      }
+    }
+    av_packet_unref(packet.get());
+  }
+  EXPECT_EQ(ret, AVERROR_EOF);
+  ASSERT_EQ(times.size(), 60u);
+  for (int i = 0; i < 60; ++i) EXPECT_NEAR(times[i], i * 1001.0 / 30000, 1e-6) << i;
+  EXPECT_FALSE(pixels_after_handed);
+  EXPECT_GE(with_pixels, 6);  // read before the request
+  EXPECT_GE(handed, 30);      // the decoder runs only a few units ahead
+}
+
+// While a read waits for the decoder, the caller's own work (a window's message pump) keeps
+// running on the caller's thread, every few milliseconds.
+TEST(ServedInput, KeepsTheCallersPumpRunningWhileItWaits) {
+  FakeTitle slow;
+  slow.pictures = 3;
+  slow.delay_per_picture = std::chrono::milliseconds(60);
+  int calls = 0;
+  bool on_callers_thread = true;
+  const std::thread::id caller = std::this_thread::get_id();
+  Served served;
+  ASSERT_EQ(open_served_input(ServerParameters{}, fake(slow), &served.ctx, [&] {
+              ++calls;
+              on_callers_thread &= std::this_thread::get_id() == caller;
+            }),
+            0);
+  const auto d = drain_input(served.ctx);
+  EXPECT_EQ(d.picture_times.size(), 3u);
+  EXPECT_GE(calls, 5) << "180 ms of decoding waited for in slices of 10 ms";
+  EXPECT_TRUE(on_callers_thread);
 }
 
 TEST(ServedInput, OpenFailuresLeaveNothingOpen) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "iPod/engine_fixture.h"
+#include "iPod/transcode.h"
 
 using namespace engine_test;
 
@@ -81,14 +82,19 @@ TEST_F(EngineRun, StopFromTheHookEndsWithACompleteFile) {
   struct Seen {
     int calls = 0;
     bool stopped = false;
+    int calls_after_stop = 0;
     std::string last_line;
   } seen;
+  // The report interval runs across runs, so the first report may come with the first packet,
+  // before any picture: the stop waits for a report that has pictures.
   engine_set_progress_hook(
       [](ProgressRecord* rec, void* ctx) {
         auto* s = static_cast<Seen*>(ctx);
         ++s->calls;
         s->last_line = rec->line;
-        if (!s->stopped) {
+        if (s->stopped) {
+          ++s->calls_after_stop;
+        } else if (rec->frames > 0) {
           s->stopped = true;
           engine_request_stop();
         }
@@ -101,7 +107,8 @@ TEST_F(EngineRun, StopFromTheHookEndsWithACompleteFile) {
   const RunResult r = run_engine(host_vector(input_, out, "3.50"));
   EXPECT_EQ(r.code, 1) << r.err;
   EXPECT_NE(r.err.find("Received signal 1: terminating.\n"), std::string::npos);
-  EXPECT_EQ(seen.calls, 2) << "one report, then the final one";
+  EXPECT_TRUE(seen.stopped);
+  EXPECT_EQ(seen.calls_after_stop, 1) << "the report that stopped it, then the final one";
   EXPECT_NE(seen.last_line.find("L"), std::string::npos) << seen.last_line;
   const FileProbe p = probe(out);
   ASSERT_TRUE(p.opened) << "trailer missing after a stop";
@@ -109,6 +116,49 @@ TEST_F(EngineRun, StopFromTheHookEndsWithACompleteFile) {
   ASSERT_TRUE(v);
   EXPECT_GT(v->packets, 0);
   EXPECT_LT(v->seconds, 3.0);
+}
+
+// Every packet of a file, as the muxer received it: stream, stamps, duration and bytes.
+struct PacketRecord {
+  int stream;
+  int64_t pts, dts, duration;
+  std::vector<uint8_t> data;
+  bool operator==(const PacketRecord&) const = default;
+};
+std::vector<PacketRecord> packets_of(const std::string& path) {
+  std::vector<PacketRecord> out;
+  AVFormatContext* ctx = nullptr;
+  if (avformat_open_input(&ctx, path.c_str(), nullptr, nullptr) < 0) return out;
+  AVPacket* pkt = av_packet_alloc();
+  while (pkt && av_read_frame(ctx, pkt) >= 0) {
+    out.push_back({pkt->stream_index, pkt->pts, pkt->dts, pkt->duration, {pkt->data, pkt->data + pkt->size}});
+    av_packet_unref(pkt);
+  }
+  av_packet_free(&pkt);
+  avformat_close_input(&ctx);
+  return out;
+}
+
+// The sound is encoded on a thread of its own; what reaches the file must be exactly what
+// encoding it in line gives: the same packets, in the same order, with the same stamps.
+TEST_F(EngineRun, SoundEncodedBesideThePicturesGivesTheSameFileAsInLine) {
+  const std::string beside = output("beside.mp4"), in_line = output("in_line.mp4");
+  set_audio_encoding_beside(false);
+  const RunResult a = run_engine(host_vector(input_, in_line, "3.00"));
+  set_audio_encoding_beside(true);
+  ASSERT_EQ(a.code, 2) << a.err;
+  const RunResult b = run_engine(host_vector(input_, beside, "3.00"));
+  ASSERT_EQ(b.code, 2) << b.err;
+  const std::vector<PacketRecord> want = packets_of(in_line), got = packets_of(beside);
+  ASSERT_GT(want.size(), 150u);
+  EXPECT_TRUE(got == want) << got.size() << " packets beside, " << want.size() << " in line";
+  // The closing figures (bytes of video, sound and headers) agree too.
+  const auto totals = [](const std::string& err) {
+    const size_t from = err.rfind("video:");
+    return from == std::string::npos ? std::string("none") : err.substr(from, err.find('\n', from) - from);
+  };
+  EXPECT_EQ(totals(b.err), totals(a.err));
+  EXPECT_NE(totals(a.err), "none");
 }
 
 TEST_F(EngineRun, SecondRunSeesNoneOfTheFirstRunsSettings) {

@@ -39,6 +39,36 @@ TEST(PicturePlan, Cases) {
   EXPECT_EQ(plan_picture(320, 212, 320, 240, none, Bands{14, 14, 0, 0}), PictureWork::Pad);
 }
 
+// What an input's reader may be asked to deliver: the picture inside the pads, and only when the
+// engine would otherwise resample the whole decoded picture into it.
+TEST(ReaderPictureSize, OnlyWhereTheEngineWouldResampleTheWholePicture) {
+  const Bands none;
+  struct Case {
+    const char* name;
+    PictureWork work;
+    int out_w, out_h;
+    Bands crop, pad;
+    bool deinterlace;
+    int want_w, want_h;
+  } cases[] = {
+      {"plain resize", PictureWork::Resample, 320, 240, none, none, false, 320, 240},
+      {"letterbox", PictureWork::Resample, 320, 240, none, Bands{30, 32, 0, 0}, false, 320, 178},
+      {"pillarbox", PictureWork::Resample, 480, 240, none, Bands{0, 0, 80, 80}, false, 320, 240},
+      {"cropped source", PictureWork::Resample, 320, 240, Bands{0, 0, 8, 8}, none, false, 0, 0},
+      {"de-interlaced by the engine", PictureWork::Resample, 320, 240, none, none, true, 0, 0},
+      {"already the size: nothing to move", PictureWork::None, 320, 240, none, none, false, 0, 0},
+      {"padding only", PictureWork::Pad, 320, 240, none, Bands{14, 14, 0, 0}, false, 0, 0},
+      {"odd picture", PictureWork::Resample, 321, 240, none, none, false, 0, 0},
+      {"pads eat the picture", PictureWork::Resample, 320, 240, none, Bands{120, 120, 0, 0}, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const PictureSize size = reader_picture_size(c.work, c.out_w, c.out_h, c.crop, c.pad, c.deinterlace);
+    EXPECT_EQ(size.width, c.want_w) << c.name;
+    EXPECT_EQ(size.height, c.want_h) << c.name;
+    EXPECT_EQ(size.empty(), c.want_w == 0) << c.name;
+  }
+}
+
 TEST(OutputRules, ChannelsRatesAndGlobalHeaders) {
   EXPECT_EQ(output_channel_count(6, "aac"), 2);
   EXPECT_EQ(output_channel_count(6, "mp2"), 2);

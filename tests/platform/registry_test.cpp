@@ -52,6 +52,21 @@ TEST(Registry, TextsThatBreakTheLineFormatSurvive) {
   EXPECT_EQ(platform::registry_get_string("Software\\Test", ""), std::nullopt) << "\"@\" is not the default value";
 }
 
+TEST(Registry, SeveralValuesAreSetTogetherOrNotAtAll) {
+  ScopedConfigHome home;
+  ASSERT_TRUE(platform::registry_set_string("Software\\quillet\\Param\\start", "", "1.000000"));
+  ASSERT_TRUE(platform::registry_set_strings({{"Software\\quillet\\Param\\start", "", "2.000000"},
+                                              {"Software\\quillet\\Param\\path", "", "/discs/A"},
+                                              {"Software\\Dorvane\\General", "Version", "4.38"}}));
+  EXPECT_EQ(platform::registry_get_string("Software\\quillet\\Param\\start", ""), "2.000000");
+  EXPECT_EQ(platform::registry_get_string("Software\\quillet\\Param\\path", ""), "/discs/A");
+  EXPECT_EQ(platform::registry_get_string("Software\\Dorvane\\General", "Version"), "4.38");
+
+  // One invalid key path: nothing of the batch is written.
+  EXPECT_FALSE(platform::registry_set_strings({{"Software\\quillet\\Param\\start", "", "3.000000"}, {"Bad\nKey", "", "x"}}));
+  EXPECT_EQ(platform::registry_get_string("Software\\quillet\\Param\\start", ""), "2.000000");
+}
+
 TEST(Registry, DamagedFileIsReadLeniently) {
   ScopedConfigHome home;
   write_text(home.file("registry.ini"),
