@@ -22,6 +22,7 @@ extern "C" {
 #include "cli/shutdown_countdown.h"
 #include "cli/terminal_host.h"
 #include "convert/cli_process.h"
+#include "convert/output_probe.h"
 #include "convert/conversion_settings.h"
 #include "dvd/disc.h"
 #include "dvd/source_list.h"
@@ -81,32 +82,8 @@ struct CliRun : ::testing::Test {
   }
 };
 
-struct MediaFacts {
-  AVCodecID video = AV_CODEC_ID_NONE, audio = AV_CODEC_ID_NONE;
-  int width = 0, height = 0;
-  AVRational sample_aspect{0, 1}, frame_rate{0, 1};
-  double seconds = 0;
-};
-
-MediaFacts probe(const std::string& path) {
-  MediaFacts facts;
-  AVFormatContext* context = nullptr;
-  if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0) return facts;
-  if (avformat_find_stream_info(context, nullptr) >= 0) {
-    for (unsigned i = 0; i < context->nb_streams; ++i) {
-      const AVCodecParameters* p = context->streams[i]->codecpar;
-      if (p->codec_type == AVMEDIA_TYPE_VIDEO) {
-        facts.video = p->codec_id, facts.width = p->width, facts.height = p->height;
-        facts.sample_aspect = p->sample_aspect_ratio;
-        facts.frame_rate = context->streams[i]->avg_frame_rate;
-      }
-      if (p->codec_type == AVMEDIA_TYPE_AUDIO) facts.audio = p->codec_id;
-    }
-    facts.seconds = static_cast<double>(context->duration) / AV_TIME_BASE;
-  }
-  avformat_close_input(&context);
-  return facts;
-}
+using output_probe::MediaFacts;
+using output_probe::probe;
 
 TEST_F(CliRun, ConvertsTwoChaptersIntoNamedPlayableFiles) {
   const std::string disc = discs + "/ntsc_4x3";

@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include "convert/cli_process.h"
+#include "convert/output_probe.h"
 #include "dvd/source_list.h"
 #include "platform/system_services.h"
 
@@ -26,33 +27,8 @@ namespace {
 using cli_process::quoted;
 using CliResult = cli_process::RunResult;
 
-struct OutputFacts {
-  int videos = 0, audios = 0;
-  int width = 0, height = 0;
-  AVRational sample_aspect{0, 1};
-  double seconds = 0;
-};
-
-OutputFacts probe(const std::string& path) {
-  OutputFacts facts;
-  AVFormatContext* context = nullptr;
-  if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0) return facts;
-  if (avformat_find_stream_info(context, nullptr) >= 0) {
-    for (unsigned i = 0; i < context->nb_streams; ++i) {
-      const AVCodecParameters* p = context->streams[i]->codecpar;
-      if (p->codec_type == AVMEDIA_TYPE_VIDEO) {
-        ++facts.videos;
-        facts.width = p->width;
-        facts.height = p->height;
-        facts.sample_aspect = p->sample_aspect_ratio;
-      }
-      if (p->codec_type == AVMEDIA_TYPE_AUDIO) ++facts.audios;
-    }
-    facts.seconds = static_cast<double>(context->duration) / AV_TIME_BASE;
-  }
-  avformat_close_input(&context);
-  return facts;
-}
+using output_probe::probe;
+using OutputFacts = output_probe::MediaFacts;
 
 struct QueueOnDisc : ::testing::Test {
   fs::path temp;
