@@ -481,7 +481,7 @@ void DvdTitleDecoder::take_sound(const AVFrame& sound) {
     SwrContext* swr = nullptr;
     AVChannelLayout stereo;
     av_channel_layout_default(&stereo, 2);
-    AVChannelLayout source;
+    AVChannelLayout source{};  // the copy frees what the target held: it must start empty
     if (av_channel_layout_copy(&source, &sound.ch_layout) < 0 || source.nb_channels <= 0)
       av_channel_layout_default(&source, 2);
     const int rc = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, info_.sample_rate,
