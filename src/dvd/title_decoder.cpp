@@ -107,7 +107,7 @@ class DvdTitleDecoder final : public TitleDecoder {
   void queue_silence(int64_t first_sample, int64_t samples);
   void queue_sound(av::FramePtr sound, int64_t first_sample);
   void fail(std::string message);
-  bool video_waiting() const { return !video_done_; }
+  bool video_waiting() const { return !video_done_ || !held_.empty(); }
   bool audio_waiting() const { return info_.has_audio && !audio_done_; }
 
   TitleRequest request_;
@@ -407,7 +407,8 @@ void DvdTitleDecoder::place_picture(av::FramePtr picture, int64_t time) {
   switch (picture_spot(time, range_, picture_interval_)) {
     case PictureSpot::BeforeRange: return;  // decoded only to reach the range start
     case PictureSpot::AtEnd:
-      release_held(true);
+      // The last pictures may still wait for a sub-picture multiplexed after the range's end:
+      // the stream is read on (without decoding video) until it has come or cannot come any more.
       video_done_ = true;
       return;
     case PictureSpot::InRange: break;
