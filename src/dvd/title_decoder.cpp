@@ -24,6 +24,7 @@
 #include "dvd/picture_geometry.h"
 #include "dvd/picture_scaler.h"
 #include "dvd/sound_timeline.h"
+#include "dvd/subpicture_lookback.h"
 #include "dvd/subtitle_overlay.h"
 #include "dvd/title_block_reader.h"
 #include "dvd/title_decoder_range.h"
@@ -98,6 +99,7 @@ class DvdTitleDecoder final : public TitleDecoder {
   void decode_video(const AVPacket* packet);
   void decode_audio(const AVPacket* packet);
   void decode_subtitle(const AVPacket& packet);
+  bool show_earlier_subpictures(VobuPlace from, std::string* error);
   void deliver_picture(av::FramePtr picture);
   void place_picture(av::FramePtr picture, int64_t time);
   void release_held(bool all);
@@ -193,6 +195,7 @@ bool DvdTitleDecoder::open(const TitleRequest& request, std::string* error) {
     *error = "the start lies beyond the title";
     return false;
   }
+  if (subtitle_ && range_.start > 0 && !show_earlier_subpictures(blocks->place(), error)) return false;
   input_ = std::make_unique<TitleStreamInput>(std::move(blocks));
   picture_clock_ = PictureClock(range_.start);
 
@@ -559,6 +562,26 @@ void DvdTitleDecoder::decode_subtitle(const AVPacket& packet) {
   show.picture = std::move(picture);
   shows_.push_back(std::move(show));
   while (shows_.size() > 16) shows_.pop_front();
+}
+
+// A subtitle that appeared before the place where reading starts may still be on screen at the
+// range start: its units are found in the VOBUs before that place, read by a reader of their own
+// so that the range's reader and its count of damaged blocks stay as they are.
+bool DvdTitleDecoder::show_earlier_subpictures(VobuPlace from, std::string* error) {
+  std::unique_ptr<TitleBlockReader> back = TitleBlockReader::open(disc_->reader(), *set_, *title_, error);
+  if (!back) return false;
+  for (const SubpictureUnit& unit : subpictures_before(*back, from, subtitle_->stream_id, range_.start)) {
+    if (!subtitle_decoder_ && !open_decoder(AV_CODEC_ID_DVD_SUBTITLE, nullptr, error)) return false;
+    av::PacketPtr packet(av_packet_alloc());
+    if (!packet || av_new_packet(packet.get(), static_cast<int>(unit.data.size())) < 0) {
+      *error = "out of memory";
+      return false;
+    }
+    std::copy(unit.data.begin(), unit.data.end(), packet->data);
+    packet->pts = unit.pts;
+    decode_subtitle(*packet);
+  }
+  return true;
 }
 
 DecodedUnit DvdTitleDecoder::next() {

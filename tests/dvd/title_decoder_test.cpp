@@ -316,7 +316,9 @@ TEST_P(SubtitleAtRangeEdges, ShownExactlyWhileOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, SubtitleAtRangeEdges,
-    ::testing::Values(OnScreenCase{"StartsAfterItEnded", 8.2, 8.9, {}},
+    ::testing::Values(OnScreenCase{"StartsLongAfterItAppeared", 6.2, 8.6, {{3.5, 8.0}}},
+                      OnScreenCase{"StartsJustBeforeItsEnd", 7.7, 8.5, {{3.5, 8.0}}},
+                      OnScreenCase{"StartsAfterItEnded", 8.2, 8.9, {}},
                       OnScreenCase{"StartsBetweenTwo", 2.2, 4.5, {{3.5, 8.0}}},
                       OnScreenCase{"EndsJustAfterOneAppears", 3.1, 3.8, {{3.5, 8.0}}},
                       OnScreenCase{"StartsInsideTheFirst", 1.5, 2.6, {{1.0, 2.0}}}),
