@@ -54,9 +54,9 @@ class TitleBlockReader {
   VobuPlace place() const;
   // Moves the reader to `place` (one that place() or before() gave).
   void go_to(VobuPlace place);
-  // The place `count` VOBUs before `place` along the address map, back into earlier cells, or the
-  // title's first VOBU when fewer lie before it; nullopt when none does, and in front of a
-  // multi-angle cell, whose interleaved angles the map does not tell apart.
+  // The place `count` VOBUs before `place` along the address map, back into earlier cells but not
+  // into a multi-angle one (the map does not tell its interleaved angles apart); the earliest
+  // such VOBU when fewer lie before `place`, nullopt when none does.
   std::optional<VobuPlace> before(VobuPlace place, int count) const;
 
   int skipped_vobus() const { return skipped_; }
