@@ -51,10 +51,20 @@ bool pack_is_scrambled(const uint8_t* block) {
   return false;
 }
 
-std::optional<SubstreamPacket> read_substream_packet(const uint8_t* block, int substream) {
-  if (substream < 0x80 || substream > 0x9f || !start_code(block, 0xba) ||
-      (block[4] & 0xc0) != 0x40)
-    return std::nullopt;
+namespace {
+
+// A private-stream-1 packet of one substream: its stamp, and where its substream id and its end
+// lie in the block.
+struct PrivatePacket {
+  int64_t pts = -1;
+  size_t body = 0;  // offset of the substream id
+  size_t end = 0;   // offset just after the packet
+};
+
+// The unscrambled private-stream-1 packet of `substream` in an MPEG-2 pack, with at least
+// `header` bytes (the substream id included) after its PES header.
+std::optional<PrivatePacket> find_private_packet(const uint8_t* block, int substream, size_t header) {
+  if (!start_code(block, 0xba) || (block[4] & 0xc0) != 0x40) return std::nullopt;
   size_t pos = 14 + (block[13] & 7);
   while (pos + 9 <= kBlockSize) {
     const uint8_t* p = block + pos;
@@ -63,27 +73,52 @@ std::optional<SubstreamPacket> read_substream_packet(const uint8_t* block, int s
     if (end > kBlockSize) return std::nullopt;
     // MPEG-2 PES header: flags, header length, then the stamps; the substream header follows.
     const size_t body = pos + 9 + p[8];
-    if (p[3] != 0xbd || (p[6] & 0xc0) != 0x80 || body + 4 > end || block[body] != substream) {
+    if (p[3] != 0xbd || (p[6] & 0xc0) != 0x80 || body + header > end || block[body] != substream) {
       pos = end;
       continue;
     }
     if ((p[6] & 0x30) != 0) return std::nullopt;  // scrambled: the bytes mean nothing
-    SubstreamPacket packet;
+    PrivatePacket packet;
+    packet.body = body;
+    packet.end = end;
     if ((p[7] & 0x80) && p[8] >= 5) {
       const uint8_t* t = p + 9;
       packet.pts = int64_t{(t[0] >> 1) & 7} << 30 | int64_t{t[1]} << 22 | int64_t{t[2] >> 1} << 15 |
                    int64_t{t[3]} << 7 | t[4] >> 1;
     }
-    const int frames = block[body + 1];
-    // The pointer counts from its own last byte: 1 is the first byte after the header.
-    const size_t pointer = static_cast<size_t>(block[body + 2]) << 8 | block[body + 3];
-    packet.payload = block + body + 4;
-    packet.size = end - (body + 4);
-    packet.first_frame =
-        frames > 0 && pointer >= 1 && pointer - 1 < packet.size ? pointer - 1 : packet.size;
     return packet;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<SubstreamPacket> read_substream_packet(const uint8_t* block, int substream) {
+  if (substream < 0x80 || substream > 0x9f) return std::nullopt;
+  const std::optional<PrivatePacket> found = find_private_packet(block, substream, 4);
+  if (!found) return std::nullopt;
+  const size_t body = found->body;
+  SubstreamPacket packet;
+  packet.pts = found->pts;
+  const int frames = block[body + 1];
+  // The pointer counts from its own last byte: 1 is the first byte after the header.
+  const size_t pointer = static_cast<size_t>(block[body + 2]) << 8 | block[body + 3];
+  packet.payload = block + body + 4;
+  packet.size = found->end - (body + 4);
+  packet.first_frame =
+      frames > 0 && pointer >= 1 && pointer - 1 < packet.size ? pointer - 1 : packet.size;
+  return packet;
+}
+
+std::optional<SubpicturePacket> read_subpicture_packet(const uint8_t* block, int substream) {
+  if (substream < 0x20 || substream > 0x3f) return std::nullopt;
+  const std::optional<PrivatePacket> found = find_private_packet(block, substream, 1);
+  if (!found) return std::nullopt;
+  SubpicturePacket packet;
+  packet.pts = found->pts;
+  packet.payload = block + found->body + 1;
+  packet.size = found->end - (found->body + 1);
+  return packet;
 }
 
 }  // namespace dvd

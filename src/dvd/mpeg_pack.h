@@ -42,4 +42,14 @@ struct SubstreamPacket {
 // The packet of `substream` (0x80..0x9f) in the pack, if the pack holds an unscrambled one.
 std::optional<SubstreamPacket> read_substream_packet(const uint8_t* block, int substream);
 
+// One private-stream-1 packet of a sub-picture substream (0x20+n). A sub-picture unit spans one
+// or more of them; the packet holding its first bytes carries the stamp.
+struct SubpicturePacket {
+  int64_t pts = -1;                  // 90 kHz, the stream's own; -1 when the packet has none
+  const uint8_t* payload = nullptr;  // the bytes after the substream id, inside the block
+  size_t size = 0;
+};
+// The packet of `substream` (0x20..0x3f) in the pack, if the pack holds an unscrambled one.
+std::optional<SubpicturePacket> read_subpicture_packet(const uint8_t* block, int substream);
+
 }  // namespace dvd

@@ -187,9 +187,53 @@ std::optional<Vobu> TitleBlockReader::read() {
     vobu.size = static_cast<size_t>(got) * kBlockSize;
     vobu.cell = cell_;
     vobu.clock_offset = offset ? *offset : 0;
+    vobu.start = int64_t{nav->start_ptm} + vobu.clock_offset;
     return vobu;
   }
   return std::nullopt;
+}
+
+VobuPlace TitleBlockReader::place() const {
+  const int cells = static_cast<int>(title_.cells.size());
+  int cell = cell_;
+  bool started = started_;
+  // Past a cell's last VOBU the reader is at the next cell's first.
+  if (cell < cells && started && sector_ > title_.cells[cell].last_sector) {
+    ++cell;
+    started = false;
+  }
+  if (cell >= cells) return {cells, 0};
+  return {cell, started ? sector_ : title_.cells[cell].first_sector};
+}
+
+void TitleBlockReader::go_to(VobuPlace place) {
+  cell_ = place.cell;
+  sector_ = place.sector;
+  started_ = true;
+}
+
+std::optional<VobuPlace> TitleBlockReader::before(VobuPlace place, int count) const {
+  const int cells = static_cast<int>(title_.cells.size());
+  std::optional<VobuPlace> found;
+  int cell = std::min(place.cell, cells);
+  uint32_t limit = cell < cells ? place.sector : 0;
+  if (cell >= cells) {  // the end of the title: from behind its last cell
+    --cell;
+    if (cell >= 0) limit = title_.cells[cell].last_sector + 1;
+  }
+  while (count > 0 && cell >= 0) {
+    const Cell& c = title_.cells[cell];
+    if (c.angle_block) break;
+    // The cell's VOBUs in front of `limit`, latest first.
+    auto lo = std::lower_bound(set_.vobu_starts.begin(), set_.vobu_starts.end(), c.first_sector);
+    auto hi = std::lower_bound(lo, set_.vobu_starts.end(), std::min(limit, c.last_sector + 1));
+    const auto available = hi - lo;
+    if (available >= count) return VobuPlace{cell, *(hi - count)};
+    if (available > 0) found = VobuPlace{cell, *lo};
+    count -= static_cast<int>(available);
+    if (--cell >= 0) limit = title_.cells[cell].last_sector + 1;
+  }
+  return found;
 }
 
 }  // namespace dvd

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <compare>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,15 @@ struct Vobu {
   size_t size = 0;                // bytes
   int cell = 0;                   // index into Title::cells
   int64_t clock_offset = 0;       // add to the VOBU's 90 kHz stamps to get title time in ticks
+  int64_t start = 0;              // title ticks of the VOBU's first picture
+};
+
+// Where a VOBU lies: its cell and the address of its navigation pack. Places compare in reading
+// order.
+struct VobuPlace {
+  int cell = 0;
+  uint32_t sector = 0;
+  auto operator<=>(const VobuPlace&) const = default;
 };
 
 class TitleBlockReader {
@@ -39,6 +49,15 @@ class TitleBlockReader {
 
   // The next VOBU, or nullopt at the end of the title.
   std::optional<Vobu> read();
+
+  // Where the next read() begins.
+  VobuPlace place() const;
+  // Moves the reader to `place` (one that place() or before() gave).
+  void go_to(VobuPlace place);
+  // The place `count` VOBUs before `place` along the address map, back into earlier cells but not
+  // into a multi-angle one (the map does not tell its interleaved angles apart); the earliest
+  // such VOBU when fewer lie before `place`, nullopt when none does.
+  std::optional<VobuPlace> before(VobuPlace place, int count) const;
 
   int skipped_vobus() const { return skipped_; }
   // Blocks of the title passed over so far because they could not be read (damaged, or beyond

@@ -24,6 +24,7 @@
 #include "dvd/picture_geometry.h"
 #include "dvd/picture_scaler.h"
 #include "dvd/sound_timeline.h"
+#include "dvd/subpicture_lookback.h"
 #include "dvd/subtitle_overlay.h"
 #include "dvd/title_block_reader.h"
 #include "dvd/title_decoder_range.h"
@@ -98,6 +99,7 @@ class DvdTitleDecoder final : public TitleDecoder {
   void decode_video(const AVPacket* packet);
   void decode_audio(const AVPacket* packet);
   void decode_subtitle(const AVPacket& packet);
+  bool show_earlier_subpictures(VobuPlace from, std::string* error);
   void deliver_picture(av::FramePtr picture);
   void place_picture(av::FramePtr picture, int64_t time);
   void release_held(bool all);
@@ -107,7 +109,7 @@ class DvdTitleDecoder final : public TitleDecoder {
   void queue_silence(int64_t first_sample, int64_t samples);
   void queue_sound(av::FramePtr sound, int64_t first_sample);
   void fail(std::string message);
-  bool video_waiting() const { return !video_done_; }
+  bool video_waiting() const { return !video_done_ || !held_.empty(); }
   bool audio_waiting() const { return info_.has_audio && !audio_done_; }
 
   TitleRequest request_;
@@ -193,6 +195,7 @@ bool DvdTitleDecoder::open(const TitleRequest& request, std::string* error) {
     *error = "the start lies beyond the title";
     return false;
   }
+  if (subtitle_ && range_.start > 0 && !show_earlier_subpictures(blocks->place(), error)) return false;
   input_ = std::make_unique<TitleStreamInput>(std::move(blocks));
   picture_clock_ = PictureClock(range_.start);
 
@@ -407,7 +410,8 @@ void DvdTitleDecoder::place_picture(av::FramePtr picture, int64_t time) {
   switch (picture_spot(time, range_, picture_interval_)) {
     case PictureSpot::BeforeRange: return;  // decoded only to reach the range start
     case PictureSpot::AtEnd:
-      release_held(true);
+      // The last pictures may still wait for a sub-picture multiplexed after the range's end:
+      // the stream is read on (without decoding video) until it has come or cannot come any more.
       video_done_ = true;
       return;
     case PictureSpot::InRange: break;
@@ -481,7 +485,7 @@ void DvdTitleDecoder::take_sound(const AVFrame& sound) {
     SwrContext* swr = nullptr;
     AVChannelLayout stereo;
     av_channel_layout_default(&stereo, 2);
-    AVChannelLayout source;
+    AVChannelLayout source{};  // the copy frees what the target held: it must start empty
     if (av_channel_layout_copy(&source, &sound.ch_layout) < 0 || source.nb_channels <= 0)
       av_channel_layout_default(&source, 2);
     const int rc = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, info_.sample_rate,
@@ -558,6 +562,26 @@ void DvdTitleDecoder::decode_subtitle(const AVPacket& packet) {
   show.picture = std::move(picture);
   shows_.push_back(std::move(show));
   while (shows_.size() > 16) shows_.pop_front();
+}
+
+// A subtitle that appeared before the place where reading starts may still be on screen at the
+// range start: its units are found in the VOBUs before that place, read by a reader of their own
+// so that the range's reader and its count of damaged blocks stay as they are.
+bool DvdTitleDecoder::show_earlier_subpictures(VobuPlace from, std::string* error) {
+  std::unique_ptr<TitleBlockReader> back = TitleBlockReader::open(disc_->reader(), *set_, *title_, error);
+  if (!back) return false;
+  for (const SubpictureUnit& unit : subpictures_before(*back, from, subtitle_->stream_id, range_.start)) {
+    if (!subtitle_decoder_ && !open_decoder(AV_CODEC_ID_DVD_SUBTITLE, nullptr, error)) return false;
+    av::PacketPtr packet(av_packet_alloc());
+    if (!packet || av_new_packet(packet.get(), static_cast<int>(unit.data.size())) < 0) {
+      *error = "out of memory";
+      return false;
+    }
+    std::copy(unit.data.begin(), unit.data.end(), packet->data);
+    packet->pts = unit.pts;
+    decode_subtitle(*packet);
+  }
+  return true;
 }
 
 DecodedUnit DvdTitleDecoder::next() {

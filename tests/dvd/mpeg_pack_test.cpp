@@ -119,4 +119,31 @@ INSTANTIATE_TEST_SUITE_P(
         SubstreamCase{"LpcmIsNotFramed", substream_pack(0xa0, 1, 1, 5, 2000), 0xa0, false, 0, 0, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A sub-picture packet carries only the substream id before its bytes; the pack builder's three
+// audio header bytes then are the first bytes of the payload.
+TEST(SubpicturePacketRead, FindsTheSubstreamAndItsStamp) {
+  const Block pack = substream_pack(0x21, 5, 0x0102, kStamp, 700, 100);
+  const std::optional<dvd::SubpicturePacket> p = dvd::read_subpicture_packet(pack.data(), 0x21);
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->pts, kStamp);
+  ASSERT_EQ(p->size, 703u);
+  EXPECT_EQ(p->payload[0], 5);
+  EXPECT_EQ(p->payload[1], 1);
+  EXPECT_EQ(p->payload[2], 2);
+  EXPECT_EQ(p->payload[3], 0);
+  EXPECT_EQ(p->payload[702], 699 % 256);
+
+  const std::optional<dvd::SubpicturePacket> unstamped =
+      dvd::read_subpicture_packet(substream_pack(0x20, 0, 0, std::nullopt, 50).data(), 0x20);
+  ASSERT_TRUE(unstamped.has_value());
+  EXPECT_EQ(unstamped->pts, -1);
+  EXPECT_EQ(unstamped->size, 53u);
+
+  EXPECT_FALSE(dvd::read_subpicture_packet(pack.data(), 0x20).has_value());  // another stream
+  EXPECT_FALSE(dvd::read_subpicture_packet(substream_pack(0x21, 1, 1, 5, 700, 0, 0x91).data(), 0x21).has_value());
+  // Audio and sub-picture substreams are not taken for each other.
+  EXPECT_FALSE(dvd::read_subpicture_packet(substream_pack(0x80, 1, 1, 5, 700).data(), 0x80).has_value());
+  EXPECT_FALSE(dvd::read_substream_packet(pack.data(), 0x21).has_value());
+}
+
 }  // namespace

@@ -259,6 +259,71 @@ INSTANTIATE_TEST_SUITE_P(
                       SubtitleCase{"French", 2, {5, 6}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// short_chapter shows its subtitle box from 1 s to 2 s and from 3.5 s to 8 s. A range that starts
+// while the box is on screen, long after it appeared, shows it from its first picture until the
+// box's own end; one that starts after the box went shows none; one that ends just after a box
+// appeared shows it in its last pictures.
+struct OnScreenCase {
+  const char* name;
+  double start, end;                                // of the range, title seconds
+  std::vector<std::pair<double, double>> with_box;  // title seconds
+};
+void PrintTo(const OnScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class SubtitleAtRangeEdges : public ::testing::TestWithParam<OnScreenCase> {};
+
+TEST_P(SubtitleAtRangeEdges, ShownExactlyWhileOnScreen) {
+  const OnScreenCase& c = GetParam();
+  dvd::TitleRequest r = request_for("short_chapter");
+  r.subtitle_index = 1;
+  r.start_seconds = c.start;
+  r.end_seconds = c.end;
+  auto decoder = open(r);
+  ASSERT_TRUE(decoder);
+  ASSERT_EQ(decoder->info().width, 640);
+  // The box covers x 120..599, y 340..439 of the 720 x 480 picture: x 320, y 390 is its middle
+  // at 640 x 480.
+  int pictures = 0, checked = 0;
+  bool first_checked = false;
+  for (;;) {
+    dvd::DecodedUnit unit = decoder->next();
+    if (unit.kind == dvd::DecodedUnit::Kind::End) break;
+    ASSERT_NE(unit.kind, dvd::DecodedUnit::Kind::Error) << unit.error;
+    if (unit.kind != dvd::DecodedUnit::Kind::Picture) continue;
+    const int number = pictures++;
+    const double at = c.start + unit.time;
+    const int background = dvd_test::luma_at(*unit.frame, 320, 200);
+    if (background > 200) continue;  // a second's flash hides the box
+    bool shown = false, near_edge = false;
+    for (auto [from, to] : c.with_box) {
+      shown = shown || (at >= from && at < to);
+      near_edge = near_edge || std::abs(at - from) < kNtscFrame || std::abs(at - to) < kNtscFrame;
+    }
+    if (near_edge) continue;
+    const int box = dvd_test::luma_at(*unit.frame, 320, 390);
+    if (shown) {
+      EXPECT_GT(box, 200) << "picture " << number << " at " << at << " s";
+    } else {
+      EXPECT_NEAR(box, background, 3) << "picture " << number << " at " << at << " s";
+    }
+    first_checked = first_checked || number == 0;
+    ++checked;
+  }
+  EXPECT_NEAR(pictures, (c.end - c.start) / kNtscFrame, 1.0);
+  EXPECT_TRUE(first_checked) << "the range's first picture";
+  EXPECT_GT(checked, pictures / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, SubtitleAtRangeEdges,
+    ::testing::Values(OnScreenCase{"StartsLongAfterItAppeared", 6.2, 8.6, {{3.5, 8.0}}},
+                      OnScreenCase{"StartsJustBeforeItsEnd", 7.7, 8.5, {{3.5, 8.0}}},
+                      OnScreenCase{"StartsAfterItEnded", 8.2, 8.9, {}},
+                      OnScreenCase{"StartsBetweenTwo", 2.2, 4.5, {{3.5, 8.0}}},
+                      OnScreenCase{"EndsJustAfterOneAppears", 3.1, 3.8, {{3.5, 8.0}}},
+                      OnScreenCase{"StartsInsideTheFirst", 1.5, 2.6, {{1.0, 2.0}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(TitleDecoder, RangeEndsAtItsEndTime) {
   dvd::TitleRequest r = request_for("ntsc_4x3");
   r.start_seconds = 2;
