@@ -1,5 +1,6 @@
 // write_audio: start alignment and drift compensation, resampling, framing to the encoder's frame
-// size, encoding. Samples stay 16-bit interleaved up to the encoder, which gets its own format.
+// size, encoding (in line, or on the output's own thread for encoders with a fixed frame). Samples
+// stay 16-bit interleaved up to the encoder, which gets its own format.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +23,7 @@ std::vector<uint8_t>& silence_prefix() {
   return buffer;
 }
 
-// Sends one frame (or, with none, the end) and writes every packet the encoder gives back.
+// Writes one encoded packet of the output and counts it.
 void write_audio_packet(Transcode& t, OutputStreamState& ost, AVPacket* pkt) {
   t.audio_size += pkt->size;
   pkt->flags |= AV_PKT_FLAG_KEY;
@@ -31,6 +32,7 @@ void write_audio_packet(Transcode& t, OutputStreamState& ost, AVPacket* pkt) {
   av_packet_unref(pkt);
 }
 
+// Sends one frame (or, with none, the end) and writes every packet the encoder gives back.
 void encode_audio(Transcode& t, OutputStreamState& ost, AVFrame* frame) {
   if (avcodec_send_frame(ost.enc, frame) < 0 && frame) return;
   AVPacket* pkt = t.out_packet.get();

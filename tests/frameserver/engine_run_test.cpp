@@ -27,6 +27,40 @@ std::string disc(const std::string& name) {
   return std::string(env && *env ? env : DORVANE_TEST_DISCS) + "/" + name;
 }
 
+// Where the picture lies inside the black bands of a flash-white picture: the first and last rows
+// and columns whose mean luma is above the middle between band and flash.
+struct BandEdges {
+  int first_row = -1, last_row = -1, first_column = -1, last_column = -1;
+  double inside_luma = 0;  // mean luma between the edges
+  bool operator==(const BandEdges& o) const {
+    return first_row == o.first_row && last_row == o.last_row && first_column == o.first_column &&
+           last_column == o.last_column;
+  }
+};
+
+BandEdges band_edges(const AVFrame& frame) {
+  BandEdges edges;
+  const auto luma = [&](int x, int y) { return frame.data[0][y * frame.linesize[0] + x]; };
+  // First and last of `lines` lines whose `length` pixels average above the middle.
+  const auto bright_span = [](int lines, int length, auto pixel, int* first, int* last) {
+    for (int i = 0; i < lines; ++i) {
+      double sum = 0;
+      for (int k = 0; k < length; ++k) sum += pixel(i, k);
+      if (sum / length <= 125) continue;
+      if (*first < 0) *first = i;
+      *last = i;
+    }
+  };
+  bright_span(frame.height, frame.width, [&](int y, int x) { return luma(x, y); }, &edges.first_row, &edges.last_row);
+  bright_span(frame.width, frame.height, luma, &edges.first_column, &edges.last_column);
+  double sum = 0;
+  int count = 0;
+  for (int y = edges.first_row; y >= 0 && y <= edges.last_row; ++y)
+    for (int x = edges.first_column; x >= 0 && x <= edges.last_column; ++x, ++count) sum += luma(x, y);
+  edges.inside_luma = count ? sum / count : 0;
+  return edges;
+}
+
 struct OutputFacts {
   int width = 0, height = 0, sample_rate = 0;
   AVCodecID video_codec = AV_CODEC_ID_NONE, audio_codec = AV_CODEC_ID_NONE;
@@ -34,6 +68,7 @@ struct OutputFacts {
   double duration = 0;
   double audio_seconds = 0;     // end of the last audio packet, from the track's start
   int first_picture_luma = -1;  // mean luma of the centre of the first decoded picture
+  BandEdges first_picture_edges;  // of the first decoded picture
   std::vector<double> picture_times;  // seconds, in decoding order (no B-frames: display order)
   std::vector<int> picture_lumas;     // mean luma of each picture's centre
 };
@@ -67,7 +102,10 @@ OutputFacts inspect(const std::string& path) {
       int sum = 0;
       for (int y = frame->height / 2 - 8; y < frame->height / 2 + 8; ++y)
         for (int x = frame->width / 2 - 8; x < frame->width / 2 + 8; ++x) sum += frame->data[0][y * frame->linesize[0] + x];
-      if (facts.first_picture_luma < 0) facts.first_picture_luma = sum / 256;
+      if (facts.first_picture_luma < 0) {
+        facts.first_picture_luma = sum / 256;
+        facts.first_picture_edges = band_edges(*frame);
+      }
       facts.picture_lumas.push_back(sum / 256);
       facts.picture_times.push_back(static_cast<double>(frame->best_effort_timestamp) *
                                     av_q2d(ctx->streams[v]->time_base));
@@ -326,64 +364,6 @@ TEST_F(EngineThroughFrameServer, AStopDuringTheSetUpEndsTheRunAtItsFirstPacket) 
   EXPECT_LE(inspect(output_).pictures, 1);
 }
 
-struct BandEdges {
-  int first_row = -1, last_row = -1, first_column = -1, last_column = -1;
-  double inside_luma = 0;  // mean luma between the edges
-  bool operator==(const BandEdges& o) const {
-    return first_row == o.first_row && last_row == o.last_row && first_column == o.first_column &&
-           last_column == o.last_column;
-  }
-};
-
-// Where the picture lies inside the black bands of the first (flash-white) picture of `path`: the
-// first and last rows and columns whose mean luma is above the middle between band and flash.
-BandEdges first_picture_edges(const std::string& path) {
-  BandEdges edges;
-  AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return edges;
-  av::InputContextPtr ctx(raw);
-  if (avformat_find_stream_info(ctx.get(), nullptr) < 0) return edges;
-  const int v = av_find_best_stream(ctx.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (v < 0) return edges;
-  const AVCodecParameters* par = ctx->streams[v]->codecpar;
-  const AVCodec* codec = avcodec_find_decoder(par->codec_id);
-  av::CodecContextPtr dec(avcodec_alloc_context3(codec));
-  if (!dec || avcodec_parameters_to_context(dec.get(), par) < 0 || avcodec_open2(dec.get(), codec, nullptr) < 0)
-    return edges;
-  av::PacketPtr packet(av_packet_alloc());
-  av::FramePtr frame(av_frame_alloc());
-  bool got = false;
-  while (!got && av_read_frame(ctx.get(), packet.get()) >= 0) {
-    if (packet->stream_index == v) avcodec_send_packet(dec.get(), packet.get());
-    av_packet_unref(packet.get());
-    got = avcodec_receive_frame(dec.get(), frame.get()) >= 0;
-  }
-  if (!got) return edges;
-  const auto luma = [&](int x, int y) { return frame->data[0][y * frame->linesize[0] + x]; };
-  for (int y = 0; y < frame->height; ++y) {
-    double sum = 0;
-    for (int x = 0; x < frame->width; ++x) sum += luma(x, y);
-    if (sum / frame->width > 125) {
-      if (edges.first_row < 0) edges.first_row = y;
-      edges.last_row = y;
-    }
-  }
-  for (int x = 0; x < frame->width; ++x) {
-    double sum = 0;
-    for (int y = 0; y < frame->height; ++y) sum += luma(x, y);
-    if (sum / frame->height > 125) {
-      if (edges.first_column < 0) edges.first_column = x;
-      edges.last_column = x;
-    }
-  }
-  double sum = 0;
-  int count = 0;
-  for (int y = edges.first_row; y >= 0 && y <= edges.last_row; ++y)
-    for (int x = edges.first_column; x >= 0 && x <= edges.last_column; ++x, ++count) sum += luma(x, y);
-  edges.inside_luma = count ? sum / count : 0;
-  return edges;
-}
-
 // The frame server scales the disc's picture once, straight to the picture inside the engine's
 // pads; the bands must stay exactly where the engine's own resampling put them. The reference run
 // uses a reader without the hand-over, which is the engine resampling the square-pixel picture.
@@ -413,11 +393,11 @@ TEST_F(EngineThroughFrameServer, BandsStayWhereTheyWereWhenTheServerScales) {
     install_frame_server();
     ASSERT_EQ(run("2.00", c.size, c.rate), 2) << c.name;
     EXPECT_GT(last_served_stats().handed_pictures, 30) << c.name << ": the server scaled the pictures";
-    const BandEdges once = first_picture_edges(output_);
+    const BandEdges once = inspect(output_).first_picture_edges;
     engine_set_input_reader(".avs", &served_as_before);
     ASSERT_EQ(run("2.00", c.size, c.rate), 2) << c.name;
     EXPECT_EQ(last_served_stats().handed_pictures, 0) << c.name << ": the engine scaled the pictures";
-    const BandEdges before = first_picture_edges(output_);
+    const BandEdges before = inspect(output_).first_picture_edges;
     EXPECT_EQ(once.first_row, c.want.first_row) << c.name;
     EXPECT_EQ(once.last_row, c.want.last_row) << c.name;
     EXPECT_EQ(once.first_column, c.want.first_column) << c.name;
