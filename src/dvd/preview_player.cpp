@@ -206,10 +206,10 @@ void PreviewPlayer::run_preview(double start, double end) {
     sound->create_buffer(format, buffer_bytes);
   }
 
-  // The sound paces the preview. A frame's sound goes to the output as soon as no more than one
-  // interval of sound is queued before it, so the output never runs dry between two frames
-  // however late the loop wakes; the frame's picture is shown when that sound starts to play,
-  // so a picture never runs ahead of the sound of the frame before it, and never lags its own.
+  // The sound paces the preview. A frame's sound goes to the output as soon as the chunk before it
+  // has started to play (at most two are queued), so the output never runs dry between two
+  // frames however late the loop wakes; the frame's picture is shown when that sound starts to
+  // play, so a picture never runs ahead of the sound of the frame before it, nor lags its own.
   std::vector<int16_t> sound_chunk;
   int64_t chunk_us = 0;  // how long the handed-over chunk plays
   shown_ = 0;
@@ -218,6 +218,7 @@ void PreviewPlayer::run_preview(double start, double end) {
   bool more = have_first;
   while (more) {
     int64_t idle = 0;
+    bool pump = true;
     if (state_ == PlayerState::Playing) {
       if (!waiting_) {
         if (v_vorbisfile_transform_func(&frame, width_, height_, &chunk, &values) != 1) break;  // title ended
@@ -232,12 +233,14 @@ void PreviewPlayer::run_preview(double start, double end) {
       }
       int64_t queued = sound->queued_us();
       if (!sound_handed_) {
-        if (queued <= interval) {
+        // Once the chunk before has started (nothing but it is queued), this one may follow.
+        const int64_t follow_at = std::max(interval, chunk_us);
+        if (queued <= follow_at) {
           chunk_us = sound->play(sound_chunk.data(), static_cast<int64_t>(sound_chunk.size()));
           sound_handed_ = true;
           queued = sound->queued_us();
         } else {
-          idle = queued - interval;
+          idle = queued - follow_at;
         }
       }
       if (sound_handed_) {
@@ -246,6 +249,9 @@ void PreviewPlayer::run_preview(double start, double end) {
           window_.set_seek_position(static_cast<int>(origin_ + frame_time_));
           ++shown_;
           waiting_ = false;
+          // The next frame's sound is due now: decode it and hand it over before the window
+          // paints, so that painting never stands between the sound and the output.
+          pump = false;
         } else {
           idle = queued - chunk_us;
         }
@@ -253,7 +259,7 @@ void PreviewPlayer::run_preview(double start, double end) {
     } else {
       idle = interval;
     }
-    runtime_.pump(idle);
+    if (pump) runtime_.pump(idle);
     more = preview_before_end(origin_, frame_time_, start, end) && state_ != PlayerState::Stopped;
   }
 

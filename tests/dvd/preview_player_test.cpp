@@ -338,7 +338,7 @@ TEST_F(PreviewPlayerTest, ALateWakingLoopKeepsTheSoundWithoutGapsAndThePicturesO
   ASSERT_GE(queued.size(), window_.pictures.size());
   for (size_t i = 1; i < queued.size(); ++i) {
     EXPECT_GT(queued[i], 0) << "the sound ran dry before chunk " << i;
-    EXPECT_LE(queued[i], 33367) << "more than one chunk ahead at chunk " << i;
+    EXPECT_LE(queued[i], 33375) << "more than the chunk before queued at chunk " << i;  // 1602 samples
   }
   for (size_t i = 0; i < window_.pictures.size(); ++i) {
     EXPECT_GE(window_.pictures[i].at_us, starts[i]) << "picture " << i << " ran ahead of its sound";
