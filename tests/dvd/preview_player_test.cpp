@@ -633,9 +633,11 @@ TEST_F(PreviewPlayerTest, OnTheRealClockEveryFrameIsShownInItsInterval) {
   std::printf("preview of %.3f s: %zu frames shown of %.0f, %.3f s wall, %.3f CPU s per second\n", 4.004,
               window.pictures.size(), expected_frames, wall / 1e6, cpu / (wall / 1e6));
   EXPECT_GE(static_cast<double>(window.pictures.size()), expected_frames - 1);
-  // Never faster than the sound. How much longer it takes is a matter of speed, which the preview
-  // benchmark measures (bench/gui/run); a loaded machine only makes it run long.
-  EXPECT_GE(wall / 1e6, 3.95);
+  // Never faster than the sound: the last picture (frame 119) comes 118 frame intervals after the
+  // first, and the preview ends as it is shown (the silent output counts whole microseconds of
+  // each chunk: 2 ms less over 118 frames). How much longer it takes is a matter of speed, which
+  // the preview benchmark measures (bench/gui/run); a loaded machine only makes it run long.
+  EXPECT_GE(wall / 1e6, 118 * kFrame - 0.002);
   for (size_t i = 0; i < window.pictures.size(); ++i)
     EXPECT_NEAR(window.pictures[i].level, expected_level(1 + static_cast<int>(i)), 4) << i;
 }
