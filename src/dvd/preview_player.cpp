@@ -48,7 +48,7 @@ int64_t preview_chunk_values(int64_t values, int sample_rate, int64_t interval_u
 }
 
 int64_t preview_sound_buffer_bytes(int64_t first_values, int sample_rate, int64_t interval_us) {
-  return 2 * 2 * preview_chunk_values(first_values, sample_rate, interval_us);
+  return 3 * 2 * preview_chunk_values(first_values, sample_rate, interval_us);
 }
 
 bool preview_before_end(double origin, double frame_time, double start, double end) {

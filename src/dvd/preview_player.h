@@ -80,9 +80,10 @@ int64_t preview_seek_target(int64_t position, double start_seconds, double end_s
 // sound than the frame lasts (`interval_us`), that much with silence after it, so that each frame
 // stays on screen for its interval.
 int64_t preview_chunk_values(int64_t values, int sample_rate, int64_t interval_us);
-// The sound output's room: two frames' sound, the longer of the first chunk (which the reader
+// The sound output's room: three frames' sound, the longer of the first chunk (which the reader
 // makes longer by the sound between the seek point and the first picture) and one interval. The
-// player hands a frame's sound over while the one before plays, never more than two at once.
+// player hands a frame's sound over while the one before plays, never more than two at once; the
+// third is slack, so that a chunk a sample longer than the one before is never cut.
 int64_t preview_sound_buffer_bytes(int64_t first_values, int sample_rate, int64_t interval_us);
 // Whether the loop goes on: the last frame's time (seconds since the seek to `origin`, seconds
 // from the title start) has not reached the range's end.

@@ -74,10 +74,10 @@ TEST(PreviewChunkValues, FillsAShortFrameWithSilenceToItsInterval) {
                         Case{9000, 48000, 33366, 9000},   // a long first chunk is not cut
                         Case{100, 0, 40000, 100}})
     EXPECT_EQ(preview_chunk_values(c.values, c.rate, c.interval_us), c.expected) << c.values << " " << c.interval_us;
-  // Room for two frames, by the longer of the first chunk and one interval.
-  EXPECT_EQ(preview_sound_buffer_bytes(3202, 48000, 33366), 2 * 6404);
-  EXPECT_EQ(preview_sound_buffer_bytes(5000, 48000, 33366), 2 * 10000);
-  EXPECT_EQ(preview_sound_buffer_bytes(0, 48000, 40000), 2 * 7680);
+  // Room for three frames, by the longer of the first chunk and one interval.
+  EXPECT_EQ(preview_sound_buffer_bytes(3202, 48000, 33366), 3 * 6404);
+  EXPECT_EQ(preview_sound_buffer_bytes(5000, 48000, 33366), 3 * 10000);
+  EXPECT_EQ(preview_sound_buffer_bytes(0, 48000, 40000), 3 * 7680);
 }
 
 TEST(PreviewBeforeEnd, MeasuresFrameTimesFromTheSeekPoint) {
