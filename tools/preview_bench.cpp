@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   app::MainDialogServices services;
   services.preview.open_sound = [] { return platform::make_sound_output(false); };
   auto window = std::make_unique<app::CMainDialog>(std::move(services));
-  // The bench discs are NTSC: the preview is paced at the output's frame rate, so ask for theirs.
+  // The bench discs are NTSC. The preview delivers pictures at the settings' frame rate (repeating
+  // or leaving out pictures at another rate), so ask for the discs' own: then every picture counts.
   constexpr int kNtscRateIndex = 3;
   window->settings().frame_rate_index = kNtscRateIndex;
   window->show();

@@ -85,8 +85,9 @@ const char* DvdReader::display_aspect(int index) const {
 }
 
 bool DvdReader::open_preview(int title_set, int title_index, int audio_index, int subtitle_index,
-                             int* width, int* height, int* sample_rate) {
+                             int* width, int* height, int* sample_rate, AVRational frame_rate) {
   close_preview();
+  frame_rate_ = frame_rate;
   if (!disc_) {
     error_ = "no disc is open";
     return false;
@@ -122,7 +123,9 @@ bool DvdReader::seek(double seconds) {
   preview_.end_seconds = 0;
   decoder_.reset();
   picture_.reset();
-  pending_.reset();
+  ahead_.clear();
+  slots_.reset();
+  slot_ = 0;
   sound_.clear();
   sound_handed_ = 0;
   ended_ = false;
@@ -130,54 +133,64 @@ bool DvdReader::seek(double seconds) {
   return decoder_ != nullptr;
 }
 
-bool DvdReader::pull_next_picture() {
-  while (!ended_) {
-    DecodedUnit unit = decoder_->next();
-    switch (unit.kind) {
-      case DecodedUnit::Kind::Sound: {
-        const auto* values = reinterpret_cast<const int16_t*>(unit.frame->data[0]);
-        sound_.insert(sound_.end(), values, values + unit.frame->nb_samples * 2);
-        break;
-      }
-      case DecodedUnit::Kind::Picture:
-        pending_ = std::move(unit.frame);
-        pending_time_ = unit.time;
-        return true;
-      case DecodedUnit::Kind::Error:
-        error_ = unit.error;
-        ended_ = true;
-        break;
-      case DecodedUnit::Kind::End:
-        ended_ = true;
-        break;
+void DvdReader::pull_unit() {
+  DecodedUnit unit = decoder_->next();
+  switch (unit.kind) {
+    case DecodedUnit::Kind::Sound: {
+      const auto* values = reinterpret_cast<const int16_t*>(unit.frame->data[0]);
+      sound_.insert(sound_.end(), values, values + unit.frame->nb_samples * 2);
+      break;
     }
+    case DecodedUnit::Kind::Picture:
+      ahead_.push_back({std::move(unit.frame), unit.time});
+      break;
+    case DecodedUnit::Kind::Error:
+      error_ = unit.error;
+      ended_ = true;
+      break;
+    case DecodedUnit::Kind::End:
+      ended_ = true;
+      break;
   }
-  return false;
 }
 
 bool DvdReader::decode_frame(PreviewFrame* frame, const int16_t** sound, int* sound_values) {
   if (sound) *sound = nullptr;
   if (sound_values) *sound_values = 0;
   if (!decoder_) return false;
-  if (!pending_ && !pull_next_picture()) return false;
-  picture_ = std::move(pending_);
-  picture_time_ = pending_time_;
-  pull_next_picture();  // the next picture's time closes this one's sound
+  const StreamInfo& info = decoder_->info();
+  if (!slots_) {
+    while (ahead_.empty() && !ended_) pull_unit();
+    if (ahead_.empty()) return false;
+    const AVRational rate = frame_rate_.num > 0 && frame_rate_.den > 0 ? frame_rate_ : info.frame_rate;
+    slots_.emplace(rate, info.frame_rate, info.sample_rate, ahead_.front().time);
+  }
+  const FrameSlots& slots = *slots_;
+  // Decode until the picture after the one this frame shows is known, and the sound reaches the
+  // frame's end. Sound that lags the pictures by more than kSoundPatience is not waited for: the
+  // frame then carries what there is (a title whose track ends early).
+  constexpr double kSoundPatience = 0.5;  // seconds
+  const int64_t sound_end = slots.sound_end(slot_);
+  const auto sound_short = [&] {
+    if (!info.has_audio || sound_handed_ + static_cast<int64_t>(sound_.size() / 2) >= sound_end) return false;
+    return ahead_.empty() || ahead_.back().time < slots.start(slot_ + 1) + kSoundPatience;
+  };
+  while (!ended_ && (ahead_.empty() || slots.reaches(ahead_.back().time, slot_) || sound_short())) pull_unit();
+  while (!ahead_.empty() && (!picture_ || slots.reaches(ahead_.front().time, slot_))) {
+    picture_ = std::move(ahead_.front().frame);
+    picture_time_ = ahead_.front().time;
+    ahead_.pop_front();
+  }
+  if (!picture_ || (ahead_.empty() && ended_ && slots.past_end(picture_time_, slot_))) return false;
 
   // The sound clock is continuous from the seek point: sample n plays at n / rate seconds.
   // A title without audio plays silence, so the preview's pacing by its sound still works.
-  const StreamInfo& info = decoder_->info();
-  const int rate = info.sample_rate;
-  const double next_time =
-      pending_ ? pending_time_ : picture_time_ + av_q2d(av_inv_q(info.frame_rate));
-  int64_t count = std::llround(next_time * rate) - sound_handed_;
+  int64_t count = sound_end - sound_handed_;
   if (!info.has_audio) {
     count = std::max<int64_t>(count, 0);
     chunk_.assign(static_cast<size_t>(count) * 2, 0);
   } else {
-    const int64_t available = static_cast<int64_t>(sound_.size() / 2);
-    if (!pending_) count = available;
-    count = std::clamp<int64_t>(count, 0, available);
+    count = std::clamp<int64_t>(count, 0, static_cast<int64_t>(sound_.size() / 2));
     chunk_.assign(sound_.begin(), sound_.begin() + count * 2);
     sound_.erase(sound_.begin(), sound_.begin() + count * 2);
   }
@@ -190,8 +203,9 @@ bool DvdReader::decode_frame(PreviewFrame* frame, const int16_t** sound, int* so
     frame->width = picture_->width;
     frame->height = picture_->height;
     frame->sound_values = static_cast<int32_t>(chunk_.size());
-    frame->time = picture_time_;
+    frame->time = slots.start(slot_);
   }
+  ++slot_;
   if (sound) *sound = chunk_.data();
   if (sound_values) *sound_values = static_cast<int>(chunk_.size());
   return true;
@@ -228,7 +242,8 @@ bool DvdReader::render(const PreviewFrame& frame, void* pixels, int width, int h
 void DvdReader::close_preview() {
   decoder_.reset();
   picture_.reset();
-  pending_.reset();
+  ahead_.clear();
+  slots_.reset();
   sound_.clear();
   chunk_.clear();
   preview_open_ = false;

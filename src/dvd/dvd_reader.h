@@ -7,13 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/av_ptr.h"
 #include "dvd/disc.h"
 #include "dvd/dvd_reader_api.h"
+#include "dvd/frame_slots.h"
 #include "dvd/title_decoder.h"
 
 namespace dvd {
@@ -38,13 +41,16 @@ class DvdReader {
 
   // Preview. open_preview keeps the picture size (in: 0 x 0 for the title's own square-pixel
   // size) and sample rate (in: 0 for the track's rate) and fills them with what is delivered.
+  // Pictures come at `frame_rate` (see FrameSlots; 0/1 or less: the title's own rate), each with
+  // the sound of its interval, so that a player paced at that rate plays the title at its speed.
   bool open_preview(int title_set, int title, int audio_index, int subtitle_index, int* width,
-                    int* height, int* sample_rate);
+                    int* height, int* sample_rate, AVRational frame_rate = {0, 1});
   // Seconds from the title start, fractions included: the next picture is the first at or after
   // that time (within half a picture interval), as a conversion of a range starting there begins.
   bool seek(double seconds);
-  // The next picture and the sound that plays with it (up to the next picture), as interleaved
-  // 16-bit stereo; *sound stays valid until the next call. False at the end or on an error.
+  // The next frame at the preview's rate: the title's picture nearest to its time, and the sound
+  // that plays while it is shown (up to the next frame's time), as interleaved 16-bit stereo;
+  // *sound stays valid until the next call. False at the end or on an error.
   bool decode_frame(PreviewFrame* frame, const int16_t** sound, int* sound_values);
   // Writes the picture `frame` names as width x height pixels of 32, 24 or 16 bits, rows packed.
   bool render(const PreviewFrame& frame, void* pixels, int width, int height, int bits_per_pixel);
@@ -56,7 +62,8 @@ class DvdReader {
 
  private:
   const Title* title(int index) const;
-  bool pull_next_picture();
+  // Takes one unit from the decoder: sound joins sound_, a picture joins ahead_.
+  void pull_unit();
 
   std::string folder_;
   std::unique_ptr<Disc> disc_;
@@ -67,8 +74,16 @@ class DvdReader {
   TitleRequest preview_;
   bool preview_open_ = false;
   std::unique_ptr<TitleDecoder> decoder_;
-  av::FramePtr picture_, pending_;
-  double picture_time_ = 0, pending_time_ = 0;
+  AVRational frame_rate_{0, 1};  // asked for; 0/1: the title's own
+  struct Picture {
+    av::FramePtr frame;
+    double time = 0;
+  };
+  std::deque<Picture> ahead_;  // decoded pictures not yet delivered, in time order
+  av::FramePtr picture_;       // the one the last delivered frame shows
+  double picture_time_ = 0;
+  std::optional<FrameSlots> slots_;  // set by the first picture after a seek
+  int64_t slot_ = 0;                 // the next frame to deliver
   bool ended_ = false;
   uint64_t serial_ = 0;
   std::vector<int16_t> sound_;  // decoded sound not yet handed out, interleaved stereo

@@ -48,9 +48,9 @@ const char* v_vorbisfile_packet_blocksize_func(int title, int stream) {
 const char* dvd_title_display_aspect(int title) { return reader().display_aspect(title); }
 
 int v_vorbisfile_run_func(int title_set, int title, int audio_index, int subtitle_index, int* width,
-                          int* height, int, int* sample_rate) {
+                          int* height, int frame_rate_index, int* sample_rate) {
   return reader().open_preview(title_set, title, audio_index, subtitle_index, width, height,
-                               sample_rate)
+                               sample_rate, dvd::preview_frame_rate(frame_rate_index))
              ? 1
              : 0;
 }

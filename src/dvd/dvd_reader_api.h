@@ -60,15 +60,19 @@ const char* dvd_title_display_aspect(int title);
 // `audio_index` and subtitle `subtitle_index` (0 = none, n = stream n-1 burned in).
 // *width, *height: in, the wanted picture size (0 x 0: square pixels at the title's aspect);
 // out, the size of the pictures. *sample_rate: in, the wanted rate (0: the track's); out, the
-// rate of the sound. `frame_rate_index` (0-4) is accepted and not used: pictures come at the
-// title's own rate. Returns 1 when opened, 0 when not. Any pointer may be NULL.
+// rate of the sound. `frame_rate_index` (0-4: 23.976, 24, 25, 29.97, 30; others 29.97) is the
+// rate the pictures come at, whatever the title's own: each picture is the title's nearest to its
+// time (pictures are repeated or left out), and its sound lasts exactly one frame interval, so a
+// player paced at that rate plays the title at its real speed. Returns 1 when opened, 0 when not.
+// Any pointer may be NULL.
 int v_vorbisfile_run_func(int title_set, int title, int audio_index, int subtitle_index, int* width,
                           int* height, int frame_rate_index, int* sample_rate);
 // Moves the preview to `seconds` from the title start, fractions included: the next picture is the
 // first at or after it, as in a conversion of a range that starts there. Nonzero on success.
 int v_vorbisfile_skip_func(double seconds);
-// Decodes the next picture into library memory and describes it in *frame; *sound points at the
-// 16-bit stereo PCM (interleaved) that plays with it, *sound_length its length in 16-bit values;
+// Decodes the next frame into library memory and describes it in *frame (its time: where it
+// starts, at the open's frame rate); *sound points at the 16-bit stereo PCM (interleaved) that
+// plays while it is shown, *sound_length its length in 16-bit values;
 // the sound stays valid until the next call. `width` and `height` are those the open filled.
 // Returns 1, or 0 at the end of the title or on an error (then *sound_length is 0).
 int v_vorbisfile_transform_func(PreviewFrame* frame, int width, int height, const int16_t** sound,

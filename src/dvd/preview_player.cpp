@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "dvd/dvd_reader_api.h"
+#include "dvd/frame_slots.h"
 #include "dvd/source_list.h"
 #include "dvd/source_tree.h"
 
@@ -14,9 +15,6 @@ namespace {
 
 constexpr double kShortestRange = 1.0;  // seconds; a row never previews or converts less
 constexpr int kPreviewChannels = 2;
-// While the last chunk plays the pump may wait this long for events: late enough to leave the
-// processor idle, early enough that the next frame follows its sound within half a millisecond.
-constexpr int64_t kSoundPollUs = 500;
 
 void default_pump(int64_t idle_us) {
   QCoreApplication::processEvents();
@@ -26,13 +24,7 @@ void default_pump(int64_t idle_us) {
 }  // namespace
 
 double preview_frames_per_second(int frame_rate_index) {
-  switch (frame_rate_index) {
-    case 0: return 24000.0 / 1001;
-    case 1: return 24.0;
-    case 2: return 25.0;
-    case 4: return 30.0;
-    default: return 30000.0 / 1001;
-  }
+  return av_q2d(dvd::preview_frame_rate(frame_rate_index));
 }
 
 int64_t preview_frame_interval_us(int frame_rate_index) {
@@ -50,9 +42,13 @@ int64_t preview_seek_target(int64_t position, double start_seconds, double end_s
   return static_cast<int64_t>(at);
 }
 
-int64_t preview_next_interval_start(int64_t interval_start, int64_t now, int64_t interval) {
-  const int64_t next = interval_start + interval;
-  return now - next > interval ? now : next;
+int64_t preview_chunk_values(int64_t values, int sample_rate, int64_t interval_us) {
+  const int64_t interval_samples = static_cast<int64_t>(std::max(sample_rate, 0)) * interval_us / 1'000'000;
+  return std::max(values, kPreviewChannels * interval_samples);
+}
+
+int64_t preview_sound_buffer_bytes(int64_t first_values, int sample_rate, int64_t interval_us) {
+  return 3 * 2 * preview_chunk_values(first_values, sample_rate, interval_us);
 }
 
 bool preview_before_end(double origin, double frame_time, double start, double end) {
@@ -172,16 +168,8 @@ void PreviewPlayer::preview_seek() {
   shown_ = 0;
   waiting_ = false;     // the frame decoded before the seek is not shown
   frame_time_ = 0.0;    // nor does its time count from the new position
+  sound_handed_ = false;
   state_ = PlayerState::Playing;
-}
-
-bool PreviewPlayer::wait_for_sound(platform::SoundOutput& sound) {
-  // Without sleeping, but with the window alive: a Stop or a seek may come meanwhile.
-  while (sound.playing()) {
-    if (state_ != PlayerState::Playing) return false;
-    runtime_.pump(kSoundPollUs);
-  }
-  return state_ == PlayerState::Playing;
 }
 
 void PreviewPlayer::run_preview(double start, double end) {
@@ -196,8 +184,6 @@ void PreviewPlayer::run_preview(double start, double end) {
   std::vector<uint8_t> pixels(static_cast<size_t>(height_) * width_ * bits_per_pixel_ / 8);
   window_.show_picture_pane(true);
   state_ = PlayerState::Playing;
-  // The interval of the picture to show next starts here; it is shown once the interval is over.
-  int64_t interval_start = runtime_.clock_us();
   // Frame times count from the seek point, so the loop measures from there: the seek bar then
   // shows the second the picture belongs to, and the range plays to its end.
   preview_position_ = static_cast<int64_t>(start);
@@ -210,8 +196,9 @@ void PreviewPlayer::run_preview(double start, double end) {
   // The first frame only tells the sound chunk's length; it is neither shown nor heard.
   const bool have_first = v_vorbisfile_transform_func(&frame, width_, height_, &chunk, &values) == 1;
   frame_time_ = frame.time;
+  const int64_t interval = preview_frame_interval_us(frame_rate_index_);
   const platform::SoundFormat format{sample_rate_, kPreviewChannels};
-  const int64_t buffer_bytes = 2 * static_cast<int64_t>(std::max(values, 0));
+  const int64_t buffer_bytes = preview_sound_buffer_bytes(std::max(values, 0), sample_rate_, interval);
   std::unique_ptr<platform::SoundOutput> sound = runtime_.open_sound();
   if (!sound || !sound->create_buffer(format, buffer_bytes)) {
     // A device that refuses the format plays nothing and would no longer pace the pictures.
@@ -219,41 +206,60 @@ void PreviewPlayer::run_preview(double start, double end) {
     sound->create_buffer(format, buffer_bytes);
   }
 
+  // The sound paces the preview. A frame's sound goes to the output as soon as the chunk before it
+  // has started to play (at most two are queued), so the output never runs dry between two
+  // frames however late the loop wakes; the frame's picture is shown when that sound starts to
+  // play, so a picture never runs ahead of the sound of the frame before it, nor lags its own.
   std::vector<int16_t> sound_chunk;
-  const int64_t interval = preview_frame_interval_us(frame_rate_index_);
+  int64_t chunk_us = 0;  // how long the handed-over chunk plays
   shown_ = 0;
   waiting_ = false;
+  sound_handed_ = false;
   bool more = have_first;
   while (more) {
     int64_t idle = 0;
+    bool pump = true;
     if (state_ == PlayerState::Playing) {
-      const int64_t now = runtime_.clock_us();
-      const int64_t elapsed = now - interval_start;
       if (!waiting_) {
         if (v_vorbisfile_transform_func(&frame, width_, height_, &chunk, &values) != 1) break;  // title ended
         v_vorbisfile_wrote_func(frame, pixels.data(), width_, height_, bits_per_pixel_);
-        // Kept until shown: a seek from a nested handler may reuse the library's memory first.
+        // Kept until played: a seek from a nested handler may reuse the library's memory first.
+        // Where the disc has less sound than the frame lasts, silence fills the frame's interval.
         sound_chunk.assign(chunk, chunk + std::max(values, 0));
+        sound_chunk.resize(static_cast<size_t>(preview_chunk_values(std::max(values, 0), sample_rate_, interval)), 0);
         frame_time_ = frame.time;
         waiting_ = true;
+        sound_handed_ = false;
       }
-      // A frame is shown when its interval has passed and the sound of the frame before has
-      // played, so the picture never runs ahead of the sound; the sound paces the preview.
-      // The sound goes first: it then starts on time, however long the picture takes to draw.
-      if (interval < elapsed && wait_for_sound(*sound) && waiting_) {
-        sound->play(sound_chunk.data(), static_cast<int64_t>(sound_chunk.size()));
-        window_.draw_picture(pixels.data(), width_, height_, bits_per_pixel_);
-        window_.set_seek_position(static_cast<int>(origin_ + frame_time_));
-        ++shown_;
-        waiting_ = false;
-        interval_start = preview_next_interval_start(interval_start, runtime_.clock_us(), interval);
-      } else if (interval >= elapsed) {
-        idle = interval - elapsed;
+      int64_t queued = sound->queued_us();
+      if (!sound_handed_) {
+        // Once the chunk before has started (nothing but it is queued), this one may follow.
+        const int64_t follow_at = std::max(interval, chunk_us);
+        if (queued <= follow_at) {
+          chunk_us = sound->play(sound_chunk.data(), static_cast<int64_t>(sound_chunk.size()));
+          sound_handed_ = true;
+          queued = sound->queued_us();
+        } else {
+          idle = queued - follow_at;
+        }
+      }
+      if (sound_handed_) {
+        if (queued <= chunk_us) {
+          window_.draw_picture(pixels.data(), width_, height_, bits_per_pixel_);
+          window_.set_seek_position(static_cast<int>(origin_ + frame_time_));
+          ++shown_;
+          waiting_ = false;
+          // The next frame's sound is due now: decode it and hand it over before the window
+          // paints, so that painting never stands between the sound and the output.
+          pump = false;
+        } else {
+          idle = queued - chunk_us;
+        }
       }
     } else {
       idle = interval;
     }
-    runtime_.pump(idle);
+    if (pump) runtime_.pump(idle);
     more = preview_before_end(origin_, frame_time_, start, end) && state_ != PlayerState::Stopped;
   }
 

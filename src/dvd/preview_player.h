@@ -76,11 +76,15 @@ RowRange row_range_from_thumbs(double left, double right);
 // Where a seek to seek bar position `position` plays from for a row of start … end: inside the
 // row, and at least one second after its start, in whole seconds.
 int64_t preview_seek_target(int64_t position, double start_seconds, double end_seconds);
-// Where the next picture's interval starts once a picture whose interval started at
-// `interval_start` has been shown at `now` (microseconds): one interval on, so the time the loop
-// takes to decode and draw a picture never adds up and the sound runs without gaps; after a
-// pause, a seek or a stall of more than an interval, at `now`.
-int64_t preview_next_interval_start(int64_t interval_start, int64_t now, int64_t interval);
+// The 16-bit values of a frame's sound as played: the reader's `values`, or, when the disc has less
+// sound than the frame lasts (`interval_us`), that much with silence after it, so that each frame
+// stays on screen for its interval.
+int64_t preview_chunk_values(int64_t values, int sample_rate, int64_t interval_us);
+// The sound output's room: three frames' sound, the longer of the first chunk (which the reader
+// makes longer by the sound between the seek point and the first picture) and one interval. The
+// player hands a frame's sound over while the one before plays, never more than two at once; the
+// third is slack, so that a chunk a sample longer than the one before is never cut.
+int64_t preview_sound_buffer_bytes(int64_t first_values, int sample_rate, int64_t interval_us);
 // Whether the loop goes on: the last frame's time (seconds since the seek to `origin`, seconds
 // from the title start) has not reached the range's end.
 bool preview_before_end(double origin, double frame_time, double start, double end);
@@ -92,7 +96,8 @@ class PreviewPlayer {
   PreviewPlayer(const PreviewPlayer&) = delete;
   PreviewPlayer& operator=(const PreviewPlayer&) = delete;
 
-  // Settings the window keeps current: frame-rate index 0–4 (pacing) and the screen's depth.
+  // Settings the window keeps current: frame-rate index 0–4 (the rate the title's pictures are
+  // delivered and shown at) and the screen's depth.
   void set_frame_rate_index(int index) { frame_rate_index_ = index; }
   void set_bits_per_pixel(int bits) { bits_per_pixel_ = bits; }
 
@@ -131,8 +136,6 @@ class PreviewPlayer {
   SourceItem* selected_item() const;
   TreeNode* selected_node() const;
   void show_stopped();
-  // Pumps until the last chunk has played; false when a Pause, Stop or seek came meanwhile.
-  bool wait_for_sound(platform::SoundOutput& sound);
 
   SourceTree& tree_;
   PreviewWindow& window_;
@@ -148,5 +151,6 @@ class PreviewPlayer {
   bool running_ = false;  // run_preview is on the stack
   int shown_ = 0;         // frames shown since the start or the last seek
   bool waiting_ = false;  // a decoded frame has not been shown yet
+  bool sound_handed_ = false;  // the waiting frame's sound went to the output
   double frame_time_ = 0.0;  // seconds: the last decoded frame's time since the seek
 };

@@ -26,8 +26,9 @@ int64_t sound_duration_us(int64_t bytes, const SoundFormat& format) {
   return bytes * 1'000'000 / per_second;
 }
 
-int64_t sound_bytes_to_write(int64_t values, int64_t buffer_bytes) {
-  return std::clamp<int64_t>(values * 2, 0, std::max<int64_t>(0, buffer_bytes));
+int64_t sound_bytes_to_write(int64_t values, int64_t room_bytes, int frame_bytes) {
+  const int64_t bytes = std::clamp<int64_t>(values * 2, 0, std::max<int64_t>(0, room_bytes));
+  return frame_bytes > 1 ? bytes - bytes % frame_bytes : bytes;
 }
 
 int64_t sound_end_after_write(int64_t now, int64_t previous_end, int64_t chunk_duration_us) {
@@ -43,19 +44,25 @@ bool NullSoundOutput::create_buffer(const SoundFormat& format, int64_t buffer_by
   return true;
 }
 
-void NullSoundOutput::play(const int16_t*, int64_t values) {
-  const int64_t bytes = sound_bytes_to_write(values, buffer_bytes_);
-  end_ = sound_end_after_write(clock_(), end_, sound_duration_us(bytes, format_));
+int64_t NullSoundOutput::play(const int16_t*, int64_t values) {
+  const int64_t now = clock_();
+  // The room left: the buffer less what is still queued, in whole bytes of the format.
+  const int64_t queued_bytes = (std::max<int64_t>(0, end_ - now) * sound_bytes_per_second(format_) + 999'999) / 1'000'000;
+  const int64_t bytes = sound_bytes_to_write(values, buffer_bytes_ - queued_bytes, 2 * std::max(format_.channels, 1));
+  const int64_t duration = sound_duration_us(bytes, format_);
+  end_ = sound_end_after_write(now, end_, duration);
+  return duration;
 }
 
-bool NullSoundOutput::playing() const { return clock_() < end_; }
+int64_t NullSoundOutput::queued_us() const { return std::max<int64_t>(0, end_ - clock_()); }
 
 void NullSoundOutput::stop() { end_ = 0; }
 
 namespace {
 
-// Push mode: the sink pulls from its buffer on its own; we write a chunk only once the one before
-// has been played, judged by processedUSecs against what was written.
+// Push mode: the sink pulls from its buffer on its own; what is still to play is what was written
+// less processedUSecs. Should the device fail while playing, what is still to play is judged by the
+// clock instead, so that the pictures keep their pace.
 class AudioSinkOutput final : public SoundOutput {
  public:
   Kind kind() const override { return Kind::AudioSink; }
@@ -65,6 +72,7 @@ class AudioSinkOutput final : public SoundOutput {
     format_ = format;
     buffer_bytes_ = buffer_bytes;
     written_us_ = 0;
+    clock_end_ = 0;
     QAudioFormat qformat;
     qformat.setSampleRate(format.sample_rate);
     qformat.setChannelCount(format.channels);
@@ -81,17 +89,23 @@ class AudioSinkOutput final : public SoundOutput {
     return true;
   }
 
-  void play(const int16_t* samples, int64_t values) override {
-    if (!io_ || !samples) return;
-    const int64_t bytes = sound_bytes_to_write(values, buffer_bytes_);
-    const int64_t done = io_->write(reinterpret_cast<const char*>(samples), bytes);
-    if (done > 0) written_us_ += sound_duration_us(done, format_);
+  int64_t play(const int16_t* samples, int64_t values) override {
+    if (!io_ || !samples) return 0;
+    const int64_t room = std::min<int64_t>(buffer_bytes_, sink_->bytesFree());
+    const int64_t bytes = sound_bytes_to_write(values, room, 2 * std::max(format_.channels, 1));
+    const int64_t done = bytes > 0 ? io_->write(reinterpret_cast<const char*>(samples), bytes) : 0;
+    if (done <= 0) return 0;
+    const int64_t duration = sound_duration_us(done, format_);
+    written_us_ += duration;
+    clock_end_ = sound_end_after_write(steady_microseconds(), clock_end_, duration);
+    return duration;
   }
 
-  bool playing() const override {
-    if (!sink_ || !io_) return false;
-    if (sink_->error() != QAudio::NoError && sink_->state() == QAudio::StoppedState) return false;
-    return sink_->processedUSecs() < written_us_;
+  int64_t queued_us() const override {
+    if (!sink_ || !io_) return 0;
+    if (sink_->error() != QAudio::NoError && sink_->state() == QAudio::StoppedState)
+      return std::max<int64_t>(0, clock_end_ - steady_microseconds());
+    return std::max<int64_t>(0, written_us_ - sink_->processedUSecs());
   }
 
   void stop() override {
@@ -105,7 +119,8 @@ class AudioSinkOutput final : public SoundOutput {
  private:
   SoundFormat format_;
   int64_t buffer_bytes_ = 0;
-  int64_t written_us_ = 0;
+  int64_t written_us_ = 0;  // how long everything written plays
+  int64_t clock_end_ = 0;   // steady microseconds: when it has played, should the device fail
   std::unique_ptr<QAudioSink> sink_;
   QIODevice* io_ = nullptr;  // owned by sink_
 };

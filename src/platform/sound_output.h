@@ -1,11 +1,13 @@
-// Sound for the preview: one buffer of a fixed size that plays one chunk of 16-bit interleaved
-// PCM at a time, not looping, and says whether it is still playing. The caller waits until it is
-// not playing before it hands over the next chunk, which paces the pictures to the sound.
+// Sound for the preview: a buffer of a fixed size that plays the chunks of 16-bit interleaved PCM
+// handed to it one after another, not looping, and says how much of what it was given is still to
+// play. The caller hands the next chunk over while the one before still plays, so the sound runs
+// without a gap between chunks, and shows each chunk's picture when the chunk starts to play,
+// which paces the pictures to the sound.
 //
-// Two implementations: QAudioSink on the default device (push mode, its buffer the size of the
-// first chunk) and a silent null output for machines without an audio device (CI). Both judge
-// "still playing" by the time played against the bytes written: Qt's sink state says Active or
-// Idle late and differently per backend, and the null output has no state at all.
+// Two implementations: QAudioSink on the default device (push mode, its buffer the size asked
+// for) and a silent null output for machines without an audio device (CI). Both judge what is
+// still to play by the time played against the bytes written: Qt's sink state says Active or Idle
+// late and differently per backend, and the null output has no state at all.
 //
 // open_sound_output picks QAudioSink when a default output device exists, else the null output.
 // Qt's audio needs a QCoreApplication. User-interface thread only.
@@ -30,8 +32,9 @@ struct SoundFormat {
 int64_t sound_bytes_per_second(const SoundFormat& format);
 // How long `bytes` of a format play, in microseconds (0 for an empty format).
 int64_t sound_duration_us(int64_t bytes, const SoundFormat& format);
-// The bytes of a chunk of `values` 16-bit values that fit a buffer of `buffer_bytes`.
-int64_t sound_bytes_to_write(int64_t values, int64_t buffer_bytes);
+// The bytes of a chunk of `values` 16-bit values that fit `room_bytes` of a format (whole sample
+// frames only: `frame_bytes`, 4 for 16-bit stereo).
+int64_t sound_bytes_to_write(int64_t values, int64_t room_bytes, int frame_bytes = 4);
 
 // Where a chunk written at `now` ends playing when the previous chunk ends at `previous_end`
 // (chunks play one after another; a gap while nothing was written is not made up).
@@ -42,13 +45,16 @@ class SoundOutput {
   enum class Kind { Null, AudioSink };
   virtual ~SoundOutput() = default;
   virtual Kind kind() const = 0;
-  // Makes the buffer `buffer_bytes` long (the first chunk's size). False when the device refuses;
-  // the output is then silent and never playing.
+  // Makes the buffer `buffer_bytes` long: at most that much sound is queued at once. False when
+  // the device refuses; the output is then silent and has nothing to play.
   virtual bool create_buffer(const SoundFormat& format, int64_t buffer_bytes) = 0;
-  // Plays `values` 16-bit values once; a chunk longer than the buffer is cut.
-  virtual void play(const int16_t* samples, int64_t values) = 0;
-  // True while the chunk played last has not finished.
-  virtual bool playing() const = 0;
+  // Queues `values` 16-bit values to play once, right after what is still queued (at once when
+  // nothing is); what does not fit the buffer's free room is cut. Returns how long the part
+  // taken plays, in microseconds.
+  virtual int64_t play(const int16_t* samples, int64_t values) = 0;
+  // Microseconds of sound handed over and not played yet (0 when silent).
+  virtual int64_t queued_us() const = 0;
+  bool playing() const { return queued_us() > 0; }
   // Stops at once and drops what was not played.
   virtual void stop() = 0;
 };
@@ -59,8 +65,8 @@ class NullSoundOutput final : public SoundOutput {
   explicit NullSoundOutput(SoundClock clock = steady_microseconds);
   Kind kind() const override { return Kind::Null; }
   bool create_buffer(const SoundFormat& format, int64_t buffer_bytes) override;
-  void play(const int16_t* samples, int64_t values) override;
-  bool playing() const override;
+  int64_t play(const int16_t* samples, int64_t values) override;
+  int64_t queued_us() const override;
   void stop() override;
 
  private:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dvd/dvd_reader_api.h"
@@ -153,5 +154,62 @@ TEST_F(Preview, RunsToTheEndOfTheTitle) {
   EXPECT_EQ(frames, 15);
   EXPECT_EQ(values, 0);
 }
+
+// The settings' frame rate decides the pictures' rate, whatever the disc's: a title plays as many
+// seconds of pictures and sound as it has, each frame showing the disc's picture of its moment.
+struct RateCase {
+  const char* name;
+  const char* disc;
+  int rate_index;
+  double source_fps, fps, seconds;  // the title's rate and length; the asked rate
+};
+class PreviewRate : public ::testing::TestWithParam<RateCase> {};
+TEST_P(PreviewRate, PicturesComeAtTheAskedRateWithTheirMomentsSound) {
+  const RateCase& c = GetParam();
+  ASSERT_EQ(v_vorbisfile_open_func(dvd_test::disc(c.disc).c_str(), 0, 0), 1);
+  int width = 0, height = 0, rate = 0;
+  ASSERT_EQ(v_vorbisfile_run_func(0, 0, 0, 0, &width, &height, c.rate_index, &rate), 1);
+  ASSERT_NE(v_vorbisfile_skip_func(0.0), 0);
+  std::vector<uint8_t> pixels(64 * 48 * 4);
+  std::vector<int16_t> sound;
+  PreviewFrame frame{};
+  const int16_t* chunk = nullptr;
+  int values = 0, frames = 0;
+  double first_time = 0;
+  std::vector<size_t> sound_after;  // sound values handed out up to and with each frame
+  while (v_vorbisfile_transform_func(&frame, width, height, &chunk, &values) == 1) {
+    if (frames == 0) first_time = frame.time;
+    EXPECT_NEAR(frame.time, first_time + frames / c.fps, 1e-6) << frames;
+    ASSERT_EQ(v_vorbisfile_wrote_func(frame, pixels.data(), 64, 48, 32), 1);
+    // The disc's picture nearest to the frame's time (the pattern's frames start at 0).
+    const int n = static_cast<int>(std::floor(frame.time * c.source_fps + 0.5 + 1e-6));
+    const int second = static_cast<int>(std::floor(n / c.source_fps + 1e-9));
+    const bool flash = n == static_cast<int>(std::ceil(second * c.source_fps - 1e-9));
+    const int level = flash ? 255 : static_cast<int>(std::lround(6.0 * second * 255 / 219));
+    EXPECT_NEAR(pixels[(24 * 64 + 32) * 4 + 1], level, 4) << "frame " << frames << ", disc picture " << n;
+    sound.insert(sound.end(), chunk, chunk + values);
+    sound_after.push_back(sound.size());
+    ++frames;
+  }
+  EXPECT_NEAR(first_time, 0.0, 0.002);
+  EXPECT_NEAR(frames, c.seconds * c.fps, 1);
+  // Each frame carries the sound of its own interval, so the sound runs on without drift (the
+  // last may come short where the title's sound ends).
+  for (int k = 0; k + 1 < frames; ++k)
+    EXPECT_NEAR(static_cast<double>(sound_after[k]), 2 * 48000.0 * (first_time + (k + 1) / c.fps), 2) << k;
+  // The beeps of every whole second sit at that second of the sound.
+  const std::vector<double> beeps = dvd_test::beep_onsets(sound, 48000);
+  ASSERT_GE(beeps.size(), static_cast<size_t>(c.seconds));
+  ASSERT_LE(beeps.size(), static_cast<size_t>(std::ceil(c.seconds)));
+  for (size_t i = 0; i < beeps.size(); ++i) EXPECT_NEAR(beeps[i], static_cast<double>(i), 0.01) << i;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Discs, PreviewRate,
+    ::testing::Values(RateCase{"NtscAt25", "ntsc_4x3", 2, 30000.0 / 1001, 25, 12.012},
+                      RateCase{"NtscAtFilm", "ntsc_4x3", 0, 30000.0 / 1001, 24000.0 / 1001, 12.012},
+                      RateCase{"NtscAt30", "ntsc_4x3", 4, 30000.0 / 1001, 30, 12.012},
+                      RateCase{"NtscAtItsOwn", "ntsc_4x3", 3, 30000.0 / 1001, 30000.0 / 1001, 12.012},
+                      RateCase{"PalAtNtsc", "pal_16x9_subs", 3, 25, 30000.0 / 1001, 8}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

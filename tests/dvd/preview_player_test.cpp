@@ -60,16 +60,24 @@ TEST(PreviewFrameRates, FollowTheSettingsIndex) {
   EXPECT_EQ(preview_frame_interval_us(9), 33366);
 }
 
-TEST(PreviewNextIntervalStart, KeepsThePaceUnlessMoreThanAnIntervalLate) {
+TEST(PreviewChunkValues, FillsAShortFrameWithSilenceToItsInterval) {
   struct Case {
-    int64_t start, now, expected;
+    int64_t values;
+    int rate;
+    int64_t interval_us, expected;
   };
-  for (const Case& c : {Case{1000, 1000 + 33366, 34366},           // shown on time
-                        Case{1000, 1000 + 33366 + 4000, 34366},    // 4 ms late: the next one is not
-                        Case{1000, 1000 + 2 * 33366, 34366},       // a whole interval late: still caught up
-                        Case{1000, 1000 + 2 * 33366 + 1, 1000 + 2 * 33366 + 1},  // a stall or a pause: from now
-                        Case{1000, 500000, 500000}})
-    EXPECT_EQ(preview_next_interval_start(c.start, c.now, 33366), c.expected) << c.now;
+  for (const Case& c : {Case{3202, 48000, 33366, 3202},   // 1601 samples: a full NTSC frame (1601.6)
+                        Case{3204, 48000, 33366, 3204},   // 1602 samples: kept whole
+                        Case{3840, 48000, 40000, 3840},   // a PAL frame
+                        Case{1000, 48000, 40000, 3840},   // the disc's sound ran short
+                        Case{0, 48000, 41708, 4002},      // none at all (2001 samples at 23.976)
+                        Case{9000, 48000, 33366, 9000},   // a long first chunk is not cut
+                        Case{100, 0, 40000, 100}})
+    EXPECT_EQ(preview_chunk_values(c.values, c.rate, c.interval_us), c.expected) << c.values << " " << c.interval_us;
+  // Room for three frames, by the longer of the first chunk and one interval.
+  EXPECT_EQ(preview_sound_buffer_bytes(3202, 48000, 33366), 3 * 6404);
+  EXPECT_EQ(preview_sound_buffer_bytes(5000, 48000, 33366), 3 * 10000);
+  EXPECT_EQ(preview_sound_buffer_bytes(0, 48000, 40000), 3 * 7680);
 }
 
 TEST(PreviewBeforeEnd, MeasuresFrameTimesFromTheSeekPoint) {
@@ -195,7 +203,7 @@ class PreviewPlayerTest : public ::testing::Test {
     PreviewRuntime runtime;
     runtime.clock_us = [this] { return now_; };
     runtime.pump = [this](int64_t) {
-      now_ += 100;
+      now_ += pump_step_us_;
       ++pumps_;
       if (script_) script_(now_);
     };
@@ -204,6 +212,7 @@ class PreviewPlayerTest : public ::testing::Test {
   }
 
   int64_t now_ = 0;
+  int64_t pump_step_us_ = 100;  // how far the clock moves in each pump
   int64_t pumps_ = 0;
   std::function<void(int64_t)> script_;
   SourceTree tree_;
@@ -244,6 +253,97 @@ TEST_F(PreviewPlayerTest, PlaysAChapterWithTheRightPictureAtTheRightTime) {
   EXPECT_EQ(window_.seek_pos, 4);  // back to the start
   EXPECT_EQ(player_.picture_width(), 640);
   EXPECT_EQ(player_.sample_rate(), 48000);
+}
+
+// Source grey of frame n of a title at `fps` (test-disc pattern): a flash on each second's first frame.
+int expected_level_at(int n, double fps) {
+  const int second = static_cast<int>(std::floor(n / fps + 1e-9));
+  if (n == static_cast<int>(std::ceil(second * fps - 1e-9))) return 255;
+  return static_cast<int>(std::lround(6.0 * second * 255 / 219));
+}
+
+TEST_F(PreviewPlayerTest, SettingsAtAnotherRatePlayTheDiscAtItsRealSpeed) {
+  // The NTSC disc (29.97 fps) with the settings at 25 fps: 25 pictures a second, each the disc's
+  // picture of that moment, and the 4.004 s chapter takes 4.004 s, not 4.8 s.
+  AddChapters();
+  player_.set_frame_rate_index(2);
+  Select(chapters_[1]);
+  const int64_t started = now_;
+  player_.preview_play();
+  // It ends when the frame after the last has been decoded, as the last picture is shown.
+  EXPECT_NEAR(static_cast<double>(now_ - started) / 1e6, 4.004 - 0.04, 0.02);
+  // Frame 0 (at the seek, 4.004 s) only measures the sound; frames 1 … 100 of 40 ms are shown,
+  // the last at 4.0 s just before the range's end.
+  ASSERT_GE(window_.pictures.size(), 99u);
+  ASSERT_LE(window_.pictures.size(), 100u);
+  for (size_t i = 0; i < window_.pictures.size(); ++i) {
+    const double at = 0.04 * static_cast<double>(i + 1);  // since the seek
+    const int n = 120 + static_cast<int>(std::floor(at / kFrame + 0.5));
+    const Picture& p = window_.pictures[i];
+    EXPECT_NEAR(p.level, expected_level_at(n, 1 / kFrame), 4) << "picture " << i << ", disc frame " << n;
+    EXPECT_EQ(p.seek, static_cast<int>(4.004 + at)) << "picture " << i;
+    if (i > 0) {
+      const int64_t gap = p.at_us - window_.pictures[i - 1].at_us;
+      EXPECT_GE(gap, 39900) << "picture " << i;
+      EXPECT_LE(gap, 40200) << "picture " << i;
+    }
+  }
+}
+
+// The silent output on the test clock, recording what was still queued at each hand-over.
+class RecordingOutput final : public platform::SoundOutput {
+ public:
+  RecordingOutput(std::function<int64_t()> clock, std::vector<int64_t>* queued, std::vector<int64_t>* starts)
+      : clock_(clock), inner_(clock), queued_(queued), starts_(starts) {}
+  Kind kind() const override { return Kind::Null; }
+  bool create_buffer(const platform::SoundFormat& format, int64_t bytes) override {
+    return inner_.create_buffer(format, bytes);
+  }
+  int64_t play(const int16_t* samples, int64_t values) override {
+    const int64_t before = inner_.queued_us();
+    queued_->push_back(before);
+    starts_->push_back(clock_() + before);  // where this chunk starts to play
+    return inner_.play(samples, values);
+  }
+  int64_t queued_us() const override { return inner_.queued_us(); }
+  void stop() override { inner_.stop(); }
+
+ private:
+  std::function<int64_t()> clock_;
+  platform::NullSoundOutput inner_;
+  std::vector<int64_t>* queued_;
+  std::vector<int64_t>* starts_;
+};
+
+TEST_F(PreviewPlayerTest, ALateWakingLoopKeepsTheSoundWithoutGapsAndThePicturesOnIt) {
+  // The loop wakes only every 4 ms (a busy window): each frame's sound is still handed over while
+  // the one before plays, so the sound never stops between frames and the chapter takes its own
+  // time; each picture appears when its sound starts.
+  AddChapters();
+  pump_step_us_ = 4000;
+  std::vector<int64_t> queued, starts;
+  PreviewRuntime runtime = Runtime();
+  runtime.open_sound = [&] { return std::make_unique<RecordingOutput>([this] { return now_; }, &queued, &starts); };
+  PreviewPlayer player(tree_, window_, runtime);
+  tree_.select_node(chapters_[1]);
+  player.on_selection_changed();
+  const int64_t started = now_;
+  player.preview_play();
+  // It ends as the last picture is shown, 118 intervals after the first, give or take the few
+  // wake-ups it takes to notice the range's end.
+  const double took = static_cast<double>(now_ - started) / 1e6;
+  EXPECT_GE(took, 118 * kFrame - 0.002);
+  EXPECT_LE(took, 118 * kFrame + 0.013);
+  ASSERT_GE(window_.pictures.size(), 118u);
+  ASSERT_GE(queued.size(), window_.pictures.size());
+  for (size_t i = 1; i < queued.size(); ++i) {
+    EXPECT_GT(queued[i], 0) << "the sound ran dry before chunk " << i;
+    EXPECT_LE(queued[i], 33375) << "more than the chunk before queued at chunk " << i;  // 1602 samples
+  }
+  for (size_t i = 0; i < window_.pictures.size(); ++i) {
+    EXPECT_GE(window_.pictures[i].at_us, starts[i]) << "picture " << i << " ran ahead of its sound";
+    EXPECT_LE(window_.pictures[i].at_us, starts[i] + 4000) << "picture " << i << " lags its sound";
+  }
 }
 
 TEST_F(PreviewPlayerTest, TheTimeAPictureTakesToDrawDoesNotSlowThePreview) {
@@ -488,8 +588,8 @@ class RefusingOutput final : public platform::SoundOutput {
  public:
   Kind kind() const override { return Kind::AudioSink; }
   bool create_buffer(const platform::SoundFormat&, int64_t) override { return false; }
-  void play(const int16_t*, int64_t) override {}
-  bool playing() const override { return false; }
+  int64_t play(const int16_t*, int64_t) override { return 0; }
+  int64_t queued_us() const override { return 0; }
   void stop() override {}
 };
 
@@ -533,9 +633,11 @@ TEST_F(PreviewPlayerTest, OnTheRealClockEveryFrameIsShownInItsInterval) {
   std::printf("preview of %.3f s: %zu frames shown of %.0f, %.3f s wall, %.3f CPU s per second\n", 4.004,
               window.pictures.size(), expected_frames, wall / 1e6, cpu / (wall / 1e6));
   EXPECT_GE(static_cast<double>(window.pictures.size()), expected_frames - 1);
-  // Never faster than the sound. How much longer it takes is a matter of speed, which the preview
-  // benchmark measures (bench/gui/run); a loaded machine only makes it run long.
-  EXPECT_GE(wall / 1e6, 3.95);
+  // Never faster than the sound: the last picture (frame 119) comes 118 frame intervals after the
+  // first, and the preview ends as it is shown (the silent output counts whole microseconds of
+  // each chunk: 2 ms less over 118 frames). How much longer it takes is a matter of speed, which
+  // the preview benchmark measures (bench/gui/run); a loaded machine only makes it run long.
+  EXPECT_GE(wall / 1e6, 118 * kFrame - 0.002);
   for (size_t i = 0; i < window.pictures.size(); ++i)
     EXPECT_NEAR(window.pictures[i].level, expected_level(1 + static_cast<int>(i)), 4) << i;
 }

@@ -31,11 +31,15 @@ INSTANTIATE_TEST_SUITE_P(
                       DurationCase{"HourLongNoOverflow", 691'200'000, 48000, 2, 3'600'000'000}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(SoundBytesToWrite, CutsAtTheBuffer) {
+TEST(SoundBytesToWrite, CutsAtTheRoomInWholeSampleFrames) {
   EXPECT_EQ(sound_bytes_to_write(3202, 8000), 6404);
   EXPECT_EQ(sound_bytes_to_write(5000, 8000), 8000);
   EXPECT_EQ(sound_bytes_to_write(-4, 8000), 0);
   EXPECT_EQ(sound_bytes_to_write(100, 0), 0);
+  EXPECT_EQ(sound_bytes_to_write(100, -50), 0);
+  EXPECT_EQ(sound_bytes_to_write(3202, 6406), 6404);    // never half a stereo sample frame
+  EXPECT_EQ(sound_bytes_to_write(3202, 6406, 2), 6404);  // mono: whole samples
+  EXPECT_EQ(sound_bytes_to_write(3203, 6406, 2), 6406);
 }
 
 TEST(SoundEndAfterWrite, FollowsOnOrStartsNow) {
@@ -66,6 +70,30 @@ TEST(NullSoundOutput, PlaysForTheTimeOfTheBytesWritten) {
   out.play(chunk.data(), 3202);
   out.stop();
   EXPECT_FALSE(out.playing());
+}
+
+TEST(NullSoundOutput, QueuesAChunkHandedOverWhileTheOneBeforePlays) {
+  int64_t now = 0;
+  NullSoundOutput out([&] { return now; });
+  ASSERT_TRUE(out.create_buffer({48000, 2}, 2 * 6404));  // room for two NTSC frames
+  const std::vector<int16_t> chunk(3202);               // 33.354 ms
+  EXPECT_EQ(out.play(chunk.data(), 3202), 33'354);
+  now = 30'000;  // handed over 3.354 ms before the first ends: plays right after it, no gap
+  EXPECT_EQ(out.queued_us(), 3'354);
+  EXPECT_EQ(out.play(chunk.data(), 3202), 33'354);
+  EXPECT_EQ(out.queued_us(), 3'354 + 33'354);
+  // A third chunk finds room only for what the first has played meanwhile.
+  // 36.708 ms still queued is 7048 bytes of the 12808: 5760 bytes (30 ms) fit.
+  EXPECT_EQ(out.play(chunk.data(), 3202), 30'000);
+  now = 30'000 + 3'354 + 33'354 + 30'000 - 1;
+  EXPECT_TRUE(out.playing());
+  now += 1;
+  EXPECT_FALSE(out.playing());
+  EXPECT_EQ(out.queued_us(), 0);
+  // After a pause in handing over, the next chunk starts when it is handed over.
+  now += 10'000;
+  out.play(chunk.data(), 3202);
+  EXPECT_EQ(out.queued_us(), 33'354);
 }
 
 TEST(SoundOutputChoice, TakesTheNullOutputWithoutADevice) {
