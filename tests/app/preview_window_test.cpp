@@ -188,9 +188,8 @@ TEST_F(PreviewWindowTest, PlayShowsTheDiscsPicturesInThePaneAtTheRightTime) {
   EXPECT_EQ(seek_maximum, 12);
   // Every picture is the disc's picture of the second the seek bar shows (a white flash opens each
   // second). Frame 121 (the first after the one that measures the sound) is shown first, and from
-  // then on the pictures keep the disc's time: never ahead of it. They may fall behind: each
-  // frame's sound is handed over only once the last has played, so every wake-up's delay adds
-  // up (a few per cent on a loaded machine, more under the sanitizers).
+  // then on the pictures keep the disc's time: never ahead of it. They may fall behind when the
+  // machine is too busy to keep the sound queue filled (more so under the sanitizers).
   const double first_time = 121 * kNtscFrame;
   const double t0 = samples.front().at;
   int seconds_seen = 0;
