@@ -2,11 +2,22 @@
 // real main window (on whatever Qt platform is set; the bench uses offscreen) exactly as Start
 // Converting does, and prints the wall time of the queue and the longest time between two turns
 // of the event loop while it ran. Used by bench/gui/run.
+//
+// It also runs a probe thread that asks to wake every millisecond and notes each time it woke more
+// than 5 ms late. On a virtual machine whose host stops running its processors for tens of
+// milliseconds now and then, the probe and the event loop stop together; the part of each
+// event-loop gap that the probe saw stopped as well is the machine's, not the conversion's, and
+// the longest gap is printed both whole and without that part.
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "app/main_dialog.h"
 #include "app/message_box.h"
@@ -17,6 +28,49 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+struct Span {
+  Clock::time_point from, to;
+};
+
+double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// How much of `gap` lies inside the spans (which do not overlap one another).
+Clock::duration covered(const Span& gap, const std::vector<Span>& spans) {
+  Clock::duration sum{};
+  for (const Span& s : spans) {
+    const Clock::time_point from = std::max(gap.from, s.from), to = std::min(gap.to, s.to);
+    if (to > from) sum += to - from;
+  }
+  return sum;
+}
+
+class StallProbe {
+ public:
+  StallProbe() : thread_([this] { run(); }) {}
+  ~StallProbe() { finish(); }
+  std::vector<Span> finish() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return stalls_;
+  }
+
+ private:
+  void run() {
+    constexpr auto kTick = std::chrono::milliseconds(1);
+    constexpr auto kLate = std::chrono::milliseconds(5);
+    while (!stop_) {
+      const Clock::time_point asked = Clock::now() + kTick;
+      std::this_thread::sleep_until(asked);
+      const Clock::time_point woke = Clock::now();
+      if (woke - asked > kLate) stalls_.push_back({asked, woke});
+    }
+  }
+  std::atomic<bool> stop_{false};
+  std::vector<Span> stalls_;  // only the probe's thread touches it until finish() has joined
+  std::thread thread_;
+};
+
 Clock::time_point last_turn;
 Clock::time_point queue_start;
 double longest_gap_ms = 0;
@@ -24,6 +78,7 @@ double longest_gap_at = 0;  // seconds into the queue where the longest gap ende
 double longest_loop_gap_ms = 0;  // the same, leaving out each item's set-up before its first packet
 bool first_turn_of_item = true;
 bool measuring = false;
+std::vector<Span> gaps;  // the event-loop gaps over 5 ms, to be set against the probe's stalls
 
 // The window's pump, timed: the gap is the engine's work between two turns of the event loop.
 void timed_pump() {
@@ -34,6 +89,7 @@ void timed_pump() {
     longest_gap_at = std::chrono::duration<double>(now - queue_start).count();
   }
   if (measuring && !first_turn_of_item) longest_loop_gap_ms = std::max(longest_loop_gap_ms, gap);
+  if (measuring && gap > 5) gaps.push_back({last_turn, now});
   first_turn_of_item = false;
   QCoreApplication::processEvents();
   last_turn = Clock::now();
@@ -63,6 +119,8 @@ int main(int argc, char** argv) {
   });
   answer.start(1);
   engine_set_message_pump(timed_pump);
+  gaps.reserve(1 << 16);
+  StallProbe probe;
   measuring = true;
   last_turn = Clock::now();
   queue_start = last_turn;
@@ -70,9 +128,18 @@ int main(int argc, char** argv) {
   const convert::QueueOutcome outcome = window->OnStartConverting();
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   measuring = false;
+  const std::vector<Span> stalls = probe.finish();
+  double longest_stall_ms = 0, stalled_ms = 0, longest_own_ms = 0;
+  for (const Span& s : stalls) {
+    longest_stall_ms = std::max(longest_stall_ms, millis(s.to - s.from));
+    stalled_ms += millis(s.to - s.from);
+  }
+  for (const Span& g : gaps) longest_own_ms = std::max(longest_own_ms, millis(g.to - g.from - covered(g, stalls)));
   std::printf("queue_wall_seconds=%.3f\nlongest_event_loop_gap_ms=%.1f\nlongest_gap_ended_at_seconds=%.3f\n"
-              "longest_gap_in_transcode_loop_ms=%.1f\noutcome=%d\n",
-              wall, longest_gap_ms, longest_gap_at, longest_loop_gap_ms, static_cast<int>(outcome));
+              "longest_gap_in_transcode_loop_ms=%.1f\nmachine_stalls=%zu\nlongest_machine_stall_ms=%.1f\n"
+              "machine_stalled_ms=%.1f\nlongest_gap_outside_machine_stalls_ms=%.1f\noutcome=%d\n",
+              wall, longest_gap_ms, longest_gap_at, longest_loop_gap_ms, stalls.size(), longest_stall_ms, stalled_ms,
+              longest_own_ms, static_cast<int>(outcome));
   window.reset();
   app::ReleaseSkin();
   return outcome == convert::QueueOutcome::Finished ? 0 : 1;
