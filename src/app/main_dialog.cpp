@@ -53,15 +53,6 @@ class DialogFolderPicker final : public platform::FolderPicker {
   QWidget* owner_;
 };
 
-class GivenFolder final : public platform::FolderPicker {
- public:
-  explicit GivenFolder(std::string folder) : folder_(std::move(folder)) {}
-  std::optional<std::string> choose_folder(const std::string&, const std::string&) override { return folder_; }
-
- private:
-  std::string folder_;
-};
-
 template <class Table>
 void fill_texts(SkinComboBox* box, const Table& table) {
   for (const auto& row : table) box->addItem(QString::fromUtf8(row.text));
@@ -328,7 +319,7 @@ void CMainDialog::OnOpen() {
 OpenDiscResult CMainDialog::OpenDiscAt(const QString& path) {
   if (converting() || busy_) return OpenDiscResult::Cancelled;
   // The folder browser gives absolute, clean paths; so does this.
-  GivenFolder given(QFileInfo(path).absoluteFilePath().toStdString());
+  platform::GivenFolder given(QFileInfo(path).absoluteFilePath().toStdString());
   return RunOpen(given);
 }
 

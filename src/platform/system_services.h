@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -34,6 +35,16 @@ class FolderPicker {
   virtual ~FolderPicker() = default;
   // nullopt when the user cancels.
   virtual std::optional<std::string> choose_folder(const std::string& title, const std::string& start_folder) = 0;
+};
+
+// A folder named already (on the command line, dropped on the window): "picked" without asking.
+class GivenFolder final : public FolderPicker {
+ public:
+  explicit GivenFolder(std::string folder) : folder_(std::move(folder)) {}
+  std::optional<std::string> choose_folder(const std::string&, const std::string&) override { return folder_; }
+
+ private:
+  std::string folder_;
 };
 
 }  // namespace platform

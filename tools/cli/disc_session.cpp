@@ -12,18 +12,6 @@
 #include "platform/system_services.h"
 
 namespace cli {
-namespace {
-
-class GivenFolder final : public platform::FolderPicker {
- public:
-  explicit GivenFolder(std::string folder) : folder_(std::move(folder)) {}
-  std::optional<std::string> choose_folder(const std::string&, const std::string&) override { return folder_; }
-
- private:
-  std::string folder_;
-};
-
-}  // namespace
 
 std::string absolute_folder(const std::string& folder) {
   std::error_code error;
@@ -43,7 +31,7 @@ bool load_disc(SourceList& list, const std::string& folder, OpenDiscHost& host, 
                  location.kind == dvd::LocationKind::Missing ? ":" : "", dvd::location_problem(location).c_str());
     return false;
   }
-  GivenFolder picker(path);
+  platform::GivenFolder picker(path);
   if (open_disc(list, picker, host, services, reader_library_catalogue()) != OpenDiscResult::Loaded) return false;
   // Damaged information files and title sets left out: the rest of the disc still lists.
   for (const std::string& message : dvd::library_disc_messages())
