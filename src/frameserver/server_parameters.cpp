@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "dvd/frame_slots.h"
 #include "platform/registry.h"
 
 namespace frameserver {
@@ -72,8 +73,8 @@ dvd::TitleRequest title_request(const ServerParameters& p) {
 }
 
 AVRational declared_frame_rate(int fps_index, AVRational title_rate) {
-  static constexpr AVRational kRates[] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}};
-  if (fps_index >= 0 && fps_index < 5) return kRates[fps_index];
+  // The settings' rate list is the preview's; an index outside it keeps the title's own rate.
+  if (fps_index >= 0 && fps_index < 5) return dvd::preview_frame_rate(fps_index);
   return title_rate;
 }
 
