@@ -58,11 +58,12 @@ stop
 
 # A running preview: Play (355, 313; 21 x 21) plays the selected longest title into the pane over
 # the start-up picture; the seek bar and the range slider sit under it. The test discs are dark
-# greys, so the preview plays a colourful disc made once for the purpose.
-colour_disc=$(realpath -m "$build/screenshot-disc")
+# greys, so the preview plays a colourful disc made once for the purpose. Its title is two
+# minutes long, so that its conversion is still running when the progress window is shot.
+colour_disc=$(realpath -m "$build/screenshot-disc-2min")
 if [ ! -d "$colour_disc/VIDEO_TS" ]; then
   ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=720x480:rate=30000/1001" \
-    -f lavfi -i "sine=frequency=440:sample_rate=48000" -t 12 -target ntsc-dvd -aspect 4:3 "$work/colour.mpg"
+    -f lavfi -i "sine=frequency=440:sample_rate=48000" -t 120 -target ntsc-dvd -aspect 4:3 "$work/colour.mpg"
   VIDEO_FORMAT=NTSC dvdauthor -o "$colour_disc" -t "$work/colour.mpg" >/dev/null 2>&1
   VIDEO_FORMAT=NTSC dvdauthor -o "$colour_disc" -T >/dev/null 2>&1
 fi
@@ -74,6 +75,13 @@ xdotool mousemove 0 0
 sleep 2.5
 grab "$out/main-preview.png" "$window"
 xdotool mousemove $((X + 390)) $((Y + 323)) click 1  # Stop
+# Start Converting: the shot waits for the progress window and for its first reports (every half
+# second); the two-minute title takes several seconds to convert, so the bar is seen moving.
+xdotool mousemove $((X + 761)) $((Y + 581)) click 1
+xdotool mousemove 0 0
+for _ in $(seq 100); do xdotool search --name '^Converting$' >/dev/null 2>&1 && break; sleep 0.05; done
+sleep 1.2
+grab "$out/main-converting.png" "$window"
 stop
 
 start "$discs/two_sets"
@@ -95,8 +103,8 @@ sleep 0.5
 grab "$out/main-list-chooser.png" "$window"
 xdotool key Escape
 sleep 0.3
-# A longer conversion: besides the longest title, already ticked, tick the first and the last
-# title (select each by its name, tick it with the space bar), then start.
+# Three titles converted: besides the longest title, already ticked, tick the first and the last
+# (select each by its name, tick it with the space bar), then start; the finish message is shot.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 for row_y in 378 418; do
   xdotool mousemove $((X + 200)) $((Y + row_y)) click 1
@@ -105,9 +113,6 @@ for row_y in 378 418; do
 done
 xdotool mousemove $((X + 761)) $((Y + 581)) click 1
 xdotool mousemove 0 0
-for _ in $(seq 100); do xdotool search --name '^Converting$' >/dev/null 2>&1 && break; sleep 0.05; done
-sleep 0.8  # past the first progress report (every half second)
-grab "$out/main-converting.png" "$window"
 for _ in $(seq 200); do box=$(xdotool search --name '^Successful$' 2>/dev/null | head -n1) && [ -n "$box" ] && break; sleep 0.1; done
 grab "$out/message-box.png" "$box"
 stop
