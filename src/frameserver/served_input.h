@@ -16,9 +16,10 @@ namespace frameserver {
 using DecoderFactory =
     std::function<std::unique_ptr<dvd::TitleDecoder>(const dvd::TitleRequest& request, std::string* error)>;
 
-// Blocks of stream held ahead of the reader, one decoded unit each: a few pictures and the sound
-// between them.
-inline constexpr std::size_t kDecodeAhead = 8;
+// Blocks of stream held ahead of the reader, one decoded unit each: about half a second of pictures
+// and the sound between them. With only a few, a picture slower than its neighbours (to decode,
+// scale or encode) stalled the stages behind it and left a core idle; 32 cost about 10 MB.
+inline constexpr std::size_t kDecodeAhead = 32;
 
 // Opens the range the parameters name and returns the demuxer context with its header read in
 // *out: a raw YUV 4:2:0 video stream (square pixels, codec tag I420, declaring the "fps" rate)
