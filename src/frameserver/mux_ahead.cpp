@@ -1,12 +1,11 @@
 #include "frameserver/mux_ahead.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <utility>
 
+#include "common/worker_thread.h"
 #include "frameserver/picture_token.h"
 
 namespace frameserver {
@@ -33,7 +32,7 @@ MuxAhead::~MuxAhead() {
 }
 
 void MuxAhead::decode_run() {
-  pthread_setname_np(pthread_self(), "dvd-decode");  // names show in profilers and the benchmark
+  common::become_worker_thread("dvd-decode");
   for (;;) {
     dvd::DecodedUnit unit;
     try {  // nothing may escape a thread
@@ -136,7 +135,7 @@ int MuxAhead::take_picture(const AVPacket& packet, AVFrame* out) {
 }
 
 void MuxAhead::mux_run() {
-  pthread_setname_np(pthread_self(), "dvd-scale-mux");
+  common::become_worker_thread("dvd-scale-mux");
   for (;;) {
     dvd::DecodedUnit unit;
     {

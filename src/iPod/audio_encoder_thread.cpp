@@ -1,13 +1,13 @@
 #include "iPod/audio_encoder_thread.h"
 
-#include <pthread.h>
-
 #include <cstring>
 #include <utility>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
 }
+
+#include "common/worker_thread.h"
 
 bool fill_encoder_frame(AVCodecContext* enc, AVFrame* frame, av::SwrPtr& converter, const int16_t* in, int samples) {
   const int channels = enc->ch_layout.nb_channels;
@@ -131,7 +131,7 @@ void AudioEncoderThread::encode(AVFrame* frame) {
 }
 
 void AudioEncoderThread::run() {
-  pthread_setname_np(pthread_self(), "audio-encode");  // names show in profilers and the benchmark
+  common::become_worker_thread("audio-encode");
   for (;;) {
     Job job;
     {
