@@ -254,10 +254,10 @@ AVCodecContext* DvdTitleDecoder::open_decoder(AVCodecID id, const AVCodecParamet
   context->codec_id = id;
   context->pkt_timebase = AVRational{1, 90000};
   AVDictionary* options = nullptr;
-  if (codec->type == AVMEDIA_TYPE_VIDEO) {
-    context->thread_count = 2;
-    context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-  }
+  // One thread: a conversion already keeps both cores busy with its own stages, and there the
+  // decoder's frame threads only added their hand-overs (measured 7-10% more wall and processor
+  // time on a DVD title); the preview needs a small part of one core either way.
+  context->thread_count = 1;
   if (codec->type == AVMEDIA_TYPE_SUBTITLE)
     av_dict_set(&options, "palette", subtitle_palette_option(title_->palette).c_str(), 0);
   const int rc = avcodec_open2(context.get(), codec, &options);
