@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev
   libgtest-dev libgmock-dev
   ffmpeg dvdauthor xvfb xdotool appstream fonts-wine time dbus
+  pulseaudio
   genisoimage python3 e2fsprogs
   fonts-dejavu-core
   clang libclang-rt-14-dev

@@ -35,34 +35,38 @@ int64_t sound_end_after_write(int64_t now, int64_t previous_end, int64_t chunk_d
   return std::max(now, previous_end) + chunk_duration_us;
 }
 
+int64_t ClockedSoundQueue::queued_us(int64_t now) const { return std::max<int64_t>(0, end_ - now); }
+
+int64_t ClockedSoundQueue::queued_bytes(int64_t now, const SoundFormat& format) const {
+  return (queued_us(now) * sound_bytes_per_second(format) + 999'999) / 1'000'000;
+}
+
 NullSoundOutput::NullSoundOutput(SoundClock clock) : clock_(std::move(clock)) {}
 
 bool NullSoundOutput::create_buffer(const SoundFormat& format, int64_t buffer_bytes) {
   format_ = format;
   buffer_bytes_ = buffer_bytes;
-  end_ = 0;
+  queue_.clear();
   return true;
 }
 
 int64_t NullSoundOutput::play(const int16_t*, int64_t values) {
   const int64_t now = clock_();
-  // The room left: the buffer less what is still queued, in whole bytes of the format.
-  const int64_t queued_bytes = (std::max<int64_t>(0, end_ - now) * sound_bytes_per_second(format_) + 999'999) / 1'000'000;
-  const int64_t bytes = sound_bytes_to_write(values, buffer_bytes_ - queued_bytes, 2 * std::max(format_.channels, 1));
+  const int64_t room = buffer_bytes_ - queue_.queued_bytes(now, format_);
+  const int64_t bytes = sound_bytes_to_write(values, room, 2 * std::max(format_.channels, 1));
   const int64_t duration = sound_duration_us(bytes, format_);
-  end_ = sound_end_after_write(now, end_, duration);
+  queue_.add(now, duration);
   return duration;
 }
 
-int64_t NullSoundOutput::queued_us() const { return std::max<int64_t>(0, end_ - clock_()); }
+int64_t NullSoundOutput::queued_us() const { return queue_.queued_us(clock_()); }
 
-void NullSoundOutput::stop() { end_ = 0; }
+void NullSoundOutput::stop() { queue_.clear(); }
 
 namespace {
 
-// Push mode: the sink pulls from its buffer on its own; what is still to play is what was written
-// less processedUSecs. Should the device fail while playing, what is still to play is judged by the
-// clock instead, so that the pictures keep their pace.
+// Push mode: the sink pulls from its buffer on its own. What is still to play is judged by the
+// clock from the bytes handed over (see the header for why not by the sink's own figures).
 class AudioSinkOutput final : public SoundOutput {
  public:
   Kind kind() const override { return Kind::AudioSink; }
@@ -71,8 +75,6 @@ class AudioSinkOutput final : public SoundOutput {
     stop();
     format_ = format;
     buffer_bytes_ = buffer_bytes;
-    written_us_ = 0;
-    clock_end_ = 0;
     QAudioFormat qformat;
     qformat.setSampleRate(format.sample_rate);
     qformat.setChannelCount(format.channels);
@@ -91,27 +93,25 @@ class AudioSinkOutput final : public SoundOutput {
 
   int64_t play(const int16_t* samples, int64_t values) override {
     if (!io_ || !samples) return 0;
-    const int64_t room = std::min<int64_t>(buffer_bytes_, sink_->bytesFree());
+    const int64_t now = steady_microseconds();
+    const int64_t room = buffer_bytes_ - queue_.queued_bytes(now, format_);
     const int64_t bytes = sound_bytes_to_write(values, room, 2 * std::max(format_.channels, 1));
-    const int64_t done = bytes > 0 ? io_->write(reinterpret_cast<const char*>(samples), bytes) : 0;
-    if (done <= 0) return 0;
-    const int64_t duration = sound_duration_us(done, format_);
-    written_us_ += duration;
-    clock_end_ = sound_end_after_write(steady_microseconds(), clock_end_, duration);
+    if (bytes <= 0) return 0;
+    // In push mode the sink takes all or, once the device has failed, nothing; what it did not take
+    // still counts as played (silently), so that the pictures keep their pace.
+    io_->write(reinterpret_cast<const char*>(samples), bytes);
+    const int64_t duration = sound_duration_us(bytes, format_);
+    queue_.add(now, duration);
     return duration;
   }
 
-  int64_t queued_us() const override {
-    if (!sink_ || !io_) return 0;
-    if (sink_->error() != QAudio::NoError && sink_->state() == QAudio::StoppedState)
-      return std::max<int64_t>(0, clock_end_ - steady_microseconds());
-    return std::max<int64_t>(0, written_us_ - sink_->processedUSecs());
-  }
+  int64_t queued_us() const override { return io_ ? queue_.queued_us(steady_microseconds()) : 0; }
 
   void stop() override {
     if (sink_) sink_->stop();
     io_ = nullptr;
     sink_.reset();
+    queue_.clear();
   }
 
   ~AudioSinkOutput() override { stop(); }
@@ -119,8 +119,7 @@ class AudioSinkOutput final : public SoundOutput {
  private:
   SoundFormat format_;
   int64_t buffer_bytes_ = 0;
-  int64_t written_us_ = 0;  // how long everything written plays
-  int64_t clock_end_ = 0;   // steady microseconds: when it has played, should the device fail
+  ClockedSoundQueue queue_;
   std::unique_ptr<QAudioSink> sink_;
   QIODevice* io_ = nullptr;  // owned by sink_
 };

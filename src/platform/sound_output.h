@@ -4,10 +4,17 @@
 // without a gap between chunks, and shows each chunk's picture when the chunk starts to play,
 // which paces the pictures to the sound.
 //
-// Two implementations: QAudioSink on the default device (push mode, its buffer the size asked
-// for) and a silent null output for machines without an audio device (CI). Both judge what is
-// still to play by the time played against the bytes written: Qt's sink state says Active or Idle
-// late and differently per backend, and the null output has no state at all.
+// Two implementations: QAudioSink on the default device (push mode; the room is the size asked
+// for, whatever the server makes of it) and a silent null output for machines without an audio
+// device (CI). Both judge what is still to play by the clock against the bytes written, as a
+// device playing at its rate from the moment they are written. The sink's own figures cannot
+// serve: on PulseAudio its free room (bytesFree) is the server's last request, which stays at a
+// few hundred bytes long after the sound has played, and its processedUSecs, with a chunk or two
+// queued, stands still for ever longer stretches (10, 20, 40, 80, 160 ms ...) before it jumps; a
+// caller waiting on either starves the device and the sound stutters. Qt's sink state says Active
+// or Idle late and differently per backend, and the null output has no state at all. What the
+// clock cannot see is the server's own delay: a server that renders far ahead when a stream
+// starts (PulseAudio's null sink: about a second) plays the sound that much after its picture.
 //
 // open_sound_output picks QAudioSink when a default output device exists, else the null output.
 // Qt's audio needs a QCoreApplication. User-interface thread only.
@@ -39,6 +46,22 @@ int64_t sound_bytes_to_write(int64_t values, int64_t room_bytes, int frame_bytes
 // Where a chunk written at `now` ends playing when the previous chunk ends at `previous_end`
 // (chunks play one after another; a gap while nothing was written is not made up).
 int64_t sound_end_after_write(int64_t now, int64_t previous_end, int64_t chunk_duration_us);
+
+// Sound played at its rate from the moment it is written, one chunk right after another: what is
+// still to play at a given time, and the room that leaves in a buffer.
+class ClockedSoundQueue {
+ public:
+  void clear() { end_ = 0; }
+  // Microseconds still to play at `now`.
+  int64_t queued_us(int64_t now) const;
+  // The bytes of `format` that are still to play at `now` (whole bytes, rounded up).
+  int64_t queued_bytes(int64_t now, const SoundFormat& format) const;
+  // A chunk of `duration_us` written at `now`.
+  void add(int64_t now, int64_t duration_us) { end_ = sound_end_after_write(now, end_, duration_us); }
+
+ private:
+  int64_t end_ = 0;  // microseconds: when the last chunk has played
+};
 
 class SoundOutput {
  public:
@@ -73,7 +96,7 @@ class NullSoundOutput final : public SoundOutput {
   SoundClock clock_;
   SoundFormat format_;
   int64_t buffer_bytes_ = 0;
-  int64_t end_ = 0;  // microseconds: when the last chunk has played
+  ClockedSoundQueue queue_;
 };
 
 // True when the system has a default audio output device.
