@@ -89,7 +89,7 @@ TEST(AudioSinkOutput, ABufferOfThreeChunksTakesThreeWhole) {
 // Forty-five chunks (1.5 s) handed over the way the preview does: the next as soon as no more than
 // the one before is queued. Each is taken whole and counts as queued; what is queued falls to
 // nothing after the last; the whole takes about as long as the sound lasts, never much less; and
-// what the sink plays is the chunks in the order handed over, none twice.
+// what the sink plays is the chunks in the order handed over, up to the last.
 TEST(AudioSinkOutput, ChunksHandedOverInTurnPlayForTheirLength) {
   QAudioFormat format;
   format.setSampleRate(kFormat.sample_rate);
@@ -124,19 +124,20 @@ TEST(AudioSinkOutput, ChunksHandedOverInTurnPlayForTheirLength) {
     ASSERT_LT(steady_microseconds() - started, kStuckUs) << "the last chunks never finished";
   }
   const int64_t took = steady_microseconds() - started;
-  // The recorder hears the sink late (about a second on the null sink).
+  // The recorder hears the sink late (about a second on the null sink): wait for the last chunk.
   const int64_t ended = steady_microseconds();
-  while (steady_microseconds() - ended < 1'500'000) {
-    pump();
+  std::vector<int> heard;
+  while ((heard.empty() || heard.back() != kChunks - 1) && steady_microseconds() - ended < kStuckUs) {
+    for (int i = 0; i < 50; ++i) pump();
     recording += recording_device->readAll();
+    heard = chunks_recorded(recording);
   }
   recorder.stop();
   EXPECT_EQ(sound_us, kChunks * kChunkUs);
   EXPECT_GE(took, sound_us * 9 / 10) << "1.5 s of sound played in " << took / 1000 << " ms";
-  const std::vector<int> heard = chunks_recorded(recording);
   ASSERT_GE(heard.size(), 5u) << "the sink played hardly any of the sound";
   EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end())) << "the chunks reached the sink out of order or again";
-  EXPECT_LT(heard.back(), kChunks);
+  EXPECT_EQ(heard.back(), kChunks - 1) << "the last chunk never reached the sink";
   std::printf("%lld ms of sound, handed over in turn, played in %lld ms; the recorder heard chunks %d to %d\n",
               static_cast<long long>(sound_us / 1000), static_cast<long long>(took / 1000), heard.front(),
               heard.back());
