@@ -3,20 +3,14 @@
 // Converting does, and prints the wall time of the queue and the longest time between two turns
 // of the event loop while it ran. Used by bench/gui/run.
 //
-// It also runs a probe thread that asks to wake every millisecond and notes each time it woke more
-// than 5 ms late. On a virtual machine whose host stops running its processors for tens of
-// milliseconds now and then, the probe and the event loop stop together; the part of each
-// event-loop gap that the probe saw stopped as well is the machine's, not the conversion's, and
-// the longest gap is printed both whole and without that part.
+// It also runs the stall probe (stall_probe.h): the part of each event-loop gap that the probe saw
+// stopped as well is the machine's, not the conversion's, and the longest gap is printed both
+// whole and without that part.
 #include <QApplication>
 #include <QTimer>
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "app/main_dialog.h"
@@ -24,52 +18,13 @@
 #include "app/skin_pictures.h"
 #include "frameserver/frame_server.h"
 #include "iPod/engine.h"
+#include "stall_probe.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Span {
-  Clock::time_point from, to;
-};
-
-double millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// How much of `gap` lies inside the spans (which do not overlap one another).
-Clock::duration covered(const Span& gap, const std::vector<Span>& spans) {
-  Clock::duration sum{};
-  for (const Span& s : spans) {
-    const Clock::time_point from = std::max(gap.from, s.from), to = std::min(gap.to, s.to);
-    if (to > from) sum += to - from;
-  }
-  return sum;
-}
-
-class StallProbe {
- public:
-  StallProbe() : thread_([this] { run(); }) {}
-  ~StallProbe() { finish(); }
-  std::vector<Span> finish() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    return stalls_;
-  }
-
- private:
-  void run() {
-    constexpr auto kTick = std::chrono::milliseconds(1);
-    constexpr auto kLate = std::chrono::milliseconds(5);
-    while (!stop_) {
-      const Clock::time_point asked = Clock::now() + kTick;
-      std::this_thread::sleep_until(asked);
-      const Clock::time_point woke = Clock::now();
-      if (woke - asked > kLate) stalls_.push_back({asked, woke});
-    }
-  }
-  std::atomic<bool> stop_{false};
-  std::vector<Span> stalls_;  // only the probe's thread touches it until finish() has joined
-  std::thread thread_;
-};
+using bench::Clock;
+using bench::Span;
+using bench::millis;
 
 Clock::time_point last_turn;
 Clock::time_point queue_start;
@@ -120,7 +75,7 @@ int main(int argc, char** argv) {
   answer.start(1);
   engine_set_message_pump(timed_pump);
   gaps.reserve(1 << 16);
-  StallProbe probe;
+  bench::StallProbe probe;
   measuring = true;
   last_turn = Clock::now();
   queue_start = last_turn;
@@ -134,7 +89,7 @@ int main(int argc, char** argv) {
     longest_stall_ms = std::max(longest_stall_ms, millis(s.to - s.from));
     stalled_ms += millis(s.to - s.from);
   }
-  for (const Span& g : gaps) longest_own_ms = std::max(longest_own_ms, millis(g.to - g.from - covered(g, stalls)));
+  for (const Span& g : gaps) longest_own_ms = std::max(longest_own_ms, millis(g.to - g.from - bench::covered(g, stalls)));
   std::printf("queue_wall_seconds=%.3f\nlongest_event_loop_gap_ms=%.1f\nlongest_gap_ended_at_seconds=%.3f\n"
               "longest_gap_in_transcode_loop_ms=%.1f\nmachine_stalls=%zu\nlongest_machine_stall_ms=%.1f\n"
               "machine_stalled_ms=%.1f\nlongest_gap_outside_machine_stalls_ms=%.1f\noutcome=%d\n",
