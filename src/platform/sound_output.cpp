@@ -37,8 +37,17 @@ int64_t sound_end_after_write(int64_t now, int64_t previous_end, int64_t chunk_d
 
 int64_t ClockedSoundQueue::queued_us(int64_t now) const { return std::max<int64_t>(0, end_ - now); }
 
-int64_t ClockedSoundQueue::queued_bytes(int64_t now, const SoundFormat& format) const {
-  return (queued_us(now) * sound_bytes_per_second(format) + 999'999) / 1'000'000;
+int64_t ClockedSoundQueue::bytes_that_fit(int64_t now, int64_t values, int64_t buffer_bytes,
+                                          const SoundFormat& format) const {
+  // The room left: the buffer less what is still to play, in whole bytes of the format.
+  const int64_t queued_bytes = (queued_us(now) * sound_bytes_per_second(format) + 999'999) / 1'000'000;
+  return sound_bytes_to_write(values, buffer_bytes - queued_bytes, 2 * std::max(format.channels, 1));
+}
+
+int64_t ClockedSoundQueue::add(int64_t now, int64_t bytes, const SoundFormat& format) {
+  const int64_t duration = sound_duration_us(bytes, format);
+  end_ = sound_end_after_write(now, end_, duration);
+  return duration;
 }
 
 NullSoundOutput::NullSoundOutput(SoundClock clock) : clock_(std::move(clock)) {}
@@ -52,11 +61,7 @@ bool NullSoundOutput::create_buffer(const SoundFormat& format, int64_t buffer_by
 
 int64_t NullSoundOutput::play(const int16_t*, int64_t values) {
   const int64_t now = clock_();
-  const int64_t room = buffer_bytes_ - queue_.queued_bytes(now, format_);
-  const int64_t bytes = sound_bytes_to_write(values, room, 2 * std::max(format_.channels, 1));
-  const int64_t duration = sound_duration_us(bytes, format_);
-  queue_.add(now, duration);
-  return duration;
+  return queue_.add(now, queue_.bytes_that_fit(now, values, buffer_bytes_, format_), format_);
 }
 
 int64_t NullSoundOutput::queued_us() const { return queue_.queued_us(clock_()); }
@@ -94,15 +99,12 @@ class AudioSinkOutput final : public SoundOutput {
   int64_t play(const int16_t* samples, int64_t values) override {
     if (!io_ || !samples) return 0;
     const int64_t now = steady_microseconds();
-    const int64_t room = buffer_bytes_ - queue_.queued_bytes(now, format_);
-    const int64_t bytes = sound_bytes_to_write(values, room, 2 * std::max(format_.channels, 1));
+    const int64_t bytes = queue_.bytes_that_fit(now, values, buffer_bytes_, format_);
     if (bytes <= 0) return 0;
     // In push mode the sink takes all or, once the device has failed, nothing; what it did not take
     // still counts as played (silently), so that the pictures keep their pace.
     io_->write(reinterpret_cast<const char*>(samples), bytes);
-    const int64_t duration = sound_duration_us(bytes, format_);
-    queue_.add(now, duration);
-    return duration;
+    return queue_.add(now, bytes, format_);
   }
 
   int64_t queued_us() const override { return io_ ? queue_.queued_us(steady_microseconds()) : 0; }

@@ -54,10 +54,11 @@ class ClockedSoundQueue {
   void clear() { end_ = 0; }
   // Microseconds still to play at `now`.
   int64_t queued_us(int64_t now) const;
-  // The bytes of `format` that are still to play at `now` (whole bytes, rounded up).
-  int64_t queued_bytes(int64_t now, const SoundFormat& format) const;
-  // A chunk of `duration_us` written at `now`.
-  void add(int64_t now, int64_t duration_us) { end_ = sound_end_after_write(now, end_, duration_us); }
+  // The bytes of a chunk of `values` 16-bit values that fit, at `now`, a buffer of `buffer_bytes`
+  // beside what is still to play (whole sample frames).
+  int64_t bytes_that_fit(int64_t now, int64_t values, int64_t buffer_bytes, const SoundFormat& format) const;
+  // A chunk of `bytes` written at `now`; returns how long it plays, in microseconds.
+  int64_t add(int64_t now, int64_t bytes, const SoundFormat& format);
 
  private:
   int64_t end_ = 0;  // microseconds: when the last chunk has played
