@@ -17,8 +17,11 @@ constexpr const char* kCellEditorProperty = "dorvaneCellEditor";
 }  // namespace
 
 void PaintCellDropButton(QPainter& p, const QRect& r) {
+  // The caller's painter goes on to the next cells and rows: its pen and brush come back as they were.
+  p.save();
   p.fillRect(r, QColor(236, 236, 236));
   p.setPen(QColor(160, 160, 160));
+  p.setBrush(Qt::NoBrush);
   p.drawRect(r.adjusted(0, 0, -1, -1));
   const int cx = r.center().x() + 1;
   const int cy = r.center().y() + 1;
@@ -26,6 +29,7 @@ void PaintCellDropButton(QPainter& p, const QRect& r) {
   p.setBrush(Qt::black);
   const QPoint tri[3] = {QPoint(cx - 4, cy - 2), QPoint(cx + 4, cy - 2), QPoint(cx, cy + 2)};
   p.drawPolygon(tri, 3);
+  p.restore();
 }
 
 CPopupListCtrl::CPopupListCtrl(CCstmComboBox* owner)

@@ -493,6 +493,7 @@ void CTreeListCtrl::PaintRow(QPainter& p, int row, const TreeListRow& info, bool
     const QRect box = ToQRect(plus_box_rect(metrics_, info.level, x0, top));
     p.fillRect(box, Qt::white);
     p.setPen(kBoxBorderColour);
+    p.setBrush(Qt::NoBrush);
     p.drawRect(box.adjusted(0, 0, -1, -1));
     p.setPen(Qt::black);
     const int cy = box.top() + box.height() / 2;

@@ -119,6 +119,18 @@ TEST_F(TreeListCtrlTest, PlusBoxShowsChaptersIndentedWithoutChangingTheSelection
   EXPECT_EQ(list_->selected_row(), 1);
 }
 
+// The selected row draws its cells' drop buttons; the next row's box must not take their fill.
+TEST_F(TreeListCtrlTest, PlusBoxUnderTheSelectedRowStaysWhite) {
+  Fill(3, 2);
+  list_->select_node(titles_[1]);
+  const QImage image = list_->grab().toImage();
+  for (int row : {0, 2}) {
+    const QRect box = list_->PlusBoxRect(row);
+    EXPECT_EQ(image.pixelColor(box.left() + 1, box.top() + 1), QColor(Qt::white)) << "row " << row;
+    EXPECT_EQ(image.pixelColor(box.right() - 2, box.bottom() - 2), QColor(Qt::white)) << "row " << row;
+  }
+}
+
 TEST_F(TreeListCtrlTest, SpaceAndCheckBoxTick) {
   Fill(2, 1);
   QTest::keyClick(list_, Qt::Key_Space);
